@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds and runs every test: once optimised with warnings as errors, once
+# under AddressSanitizer + UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash tools/install-deps.sh
+jobs="$(nproc)"
+
+for preset in ci asan; do
+  echo "=== ${preset} ==="
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs"
+done
