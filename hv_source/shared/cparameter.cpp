@@ -15,12 +15,20 @@
 namespace hv1 {
 namespace {
 
-// Streams read and write numbers in the classic locale, whatever the host set.
-std::istringstream classic_input(const std::string& text)
+// Reads one value as an input stream does, in the classic locale whatever the
+// host set; the target is written only on success.
+template <typename T>
+bool read_from_text(const std::string& text, T& target, std::ios_base& (*manipulator)(std::ios_base&) = nullptr)
 {
     std::istringstream in(text);
     in.imbue(std::locale::classic());
-    return in;
+    if (manipulator != nullptr)
+        in >> manipulator;
+    T parsed{};
+    if (!(in >> parsed))
+        return false;
+    target = parsed;
+    return true;
 }
 
 std::string color_to_text(const param_argb& c)
@@ -180,34 +188,22 @@ bool cparameter_v1::get_value_from_string(std::string text, param_value& value)
     if (!param_value_is_valid(value))
         return false;
 
+    bool parsed = false;
     switch (value.type) {
-    case param_type_continuous: {
-        auto in = classic_input(text);
-        float f = 0.0f;
-        if (!(in >> f))
-            return false;
-        value.value.f = f;
+    case param_type_continuous:
+        parsed = read_from_text(text, value.value.f);
         break;
-    }
-    case param_type_integral: {
-        auto in = classic_input(text);
-        std::int32_t i = 0;
-        if (!(in >> i))
-            return false;
-        value.value.i = i;
+    case param_type_integral:
+        parsed = read_from_text(text, value.value.i);
         break;
-    }
-    case param_type_boolean: {
-        auto in = classic_input(text);
-        bool b = false;
-        if (!(in >> std::boolalpha >> b))
-            return false;
-        value.value.b = b;
+    case param_type_boolean:
+        parsed = read_from_text(text, value.value.b, std::boolalpha);
         break;
-    }
     default:
         return color_from_text(text, value.value.argb);
     }
+    if (!parsed)
+        return false;
     clamp_param_value(value);
     return true;
 }

@@ -41,6 +41,14 @@ protected:
     // Typed constructors fill the record in force, then call this.
     void init_current(const param_value& record);
     const param_value& current() const { return current_; }
+    // Typed setters: replace the value field of the record in force and set it.
+    template <typename Write>
+    void set_value_field(Write write, bool from_host)
+    {
+        param_value record = get_param_value();
+        write(record.value);
+        cparameter_v1::set_param_value(record, from_host);
+    }
 
 private:
     void notify_host(std::uint32_t type);

@@ -27,9 +27,7 @@ float cparameter_continuous_v1::get_value() { return get_param_value().value.f; 
 
 void cparameter_continuous_v1::set_value(float value, bool from_host)
 {
-    param_value record = get_param_value();
-    record.value.f = value;
-    cparameter_v1::set_param_value(record, from_host);
+    set_value_field([value](param_data& data) { data.f = value; }, from_host);
 }
 
 float cparameter_continuous_v1::get_value_normalized()
@@ -63,9 +61,7 @@ std::int32_t cparameter_integral_v1::get_value() { return get_param_value().valu
 
 void cparameter_integral_v1::set_value(std::int32_t value, bool from_host)
 {
-    param_value record = get_param_value();
-    record.value.i = value;
-    cparameter_v1::set_param_value(record, from_host);
+    set_value_field([value](param_data& data) { data.i = value; }, from_host);
 }
 
 float cparameter_integral_v1::get_value_normalized()
@@ -113,9 +109,7 @@ bool cparameter_boolean_v1::get_value() { return param_bool(get_param_value()); 
 
 void cparameter_boolean_v1::set_value(bool value, bool from_host)
 {
-    param_value record = get_param_value();
-    record.value.b = value;
-    cparameter_v1::set_param_value(record, from_host);
+    set_value_field([value](param_data& data) { data.b = value; }, from_host);
 }
 
 float cparameter_boolean_v1::get_value_normalized() { return get_value() ? 1.0f : 0.0f; }
@@ -141,9 +135,7 @@ param_argb cparameter_color_v1::get_value() { return get_param_value().value.arg
 
 void cparameter_color_v1::set_value(param_argb value, bool from_host)
 {
-    param_value record = get_param_value();
-    record.value.argb = value;
-    cparameter_v1::set_param_value(record, from_host);
+    set_value_field([value](param_data& data) { data.argb = value; }, from_host);
 }
 
 } // namespace hv1
