@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Builds and runs every test: once optimised with warnings as errors, once
-# under AddressSanitizer + UndefinedBehaviorSanitizer.
+# Builds and runs every test: optimised with warnings as errors, under
+# AddressSanitizer + UndefinedBehaviorSanitizer, and under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/install-deps.sh
 jobs="$(nproc)"
 
-for preset in ci asan; do
+for preset in ci asan tsan; do
   echo "=== ${preset} ==="
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
