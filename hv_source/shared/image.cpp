@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <type_traits>
 
 #include "shared/dispatch.h"
 
@@ -123,6 +124,30 @@ void box_filter_row(const downscale_job& job, std::uint64_t y) noexcept
     }
 }
 
+// Calls visit with the format as a compile-time constant (formats 1 and 2
+// share one layout); an unknown format calls nothing.
+template <typename Visit>
+void with_format(image_format format, Visit&& visit)
+{
+    switch (format) {
+    case image_format_argb8:
+        return visit(std::integral_constant<image_format, image_format_argb8>{});
+    case image_format_argb16:
+    case image_format_argb16_alt:
+        return visit(std::integral_constant<image_format, image_format_argb16>{});
+    case image_format_argb_float:
+        return visit(std::integral_constant<image_format, image_format_argb_float>{});
+    case image_format_rgba8:
+        return visit(std::integral_constant<image_format, image_format_rgba8>{});
+    case image_format_rgba16:
+        return visit(std::integral_constant<image_format, image_format_rgba16>{});
+    case image_format_rgba_float:
+        return visit(std::integral_constant<image_format, image_format_rgba_float>{});
+    default:
+        return;
+    }
+}
+
 } // namespace
 
 std::size_t bytes_per_pixel(image_format format) noexcept
@@ -139,45 +164,15 @@ void image::release() noexcept
 
 argb_float read_pixel(image_format format, const std::uint8_t* pixel) noexcept
 {
-    switch (format) {
-    case image_format_argb8:
-        return read_as<image_format_argb8>(pixel);
-    case image_format_argb16:
-    case image_format_argb16_alt:
-        return read_as<image_format_argb16>(pixel);
-    case image_format_argb_float:
-        return read_as<image_format_argb_float>(pixel);
-    case image_format_rgba8:
-        return read_as<image_format_rgba8>(pixel);
-    case image_format_rgba16:
-        return read_as<image_format_rgba16>(pixel);
-    case image_format_rgba_float:
-        return read_as<image_format_rgba_float>(pixel);
-    default:
-        return {0.0f, 0.0f, 0.0f, 0.0f};
-    }
+    argb_float value{0.0f, 0.0f, 0.0f, 0.0f};
+    with_format(format, [&](auto f) { value = read_as<decltype(f)::value>(pixel); });
+    return value;
 }
 
 void downscale_row(const downscale_job& job, std::uint64_t y)
 {
     // The format is decided once for the row; an unknown one leaves it as is.
-    switch (job.src->format) {
-    case image_format_argb8:
-        return box_filter_row<image_format_argb8>(job, y);
-    case image_format_argb16:
-    case image_format_argb16_alt:
-        return box_filter_row<image_format_argb16>(job, y);
-    case image_format_argb_float:
-        return box_filter_row<image_format_argb_float>(job, y);
-    case image_format_rgba8:
-        return box_filter_row<image_format_rgba8>(job, y);
-    case image_format_rgba16:
-        return box_filter_row<image_format_rgba16>(job, y);
-    case image_format_rgba_float:
-        return box_filter_row<image_format_rgba_float>(job, y);
-    default:
-        return;
-    }
+    with_format(job.src->format, [&](auto f) { box_filter_row<decltype(f)::value>(job, y); });
 }
 
 void downscale_image(const downscale_job& job)
