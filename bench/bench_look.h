@@ -1,0 +1,31 @@
+#pragma once
+
+// The effect as the benchmarks drive it: a component with a plain host
+// adapter, graded with every stage of the look active.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "shared/argb_float.h"
+#include "shared/icomponent.h"
+
+namespace hv1::bench {
+
+inline constexpr std::uint64_t frame_width = 3840;
+inline constexpr std::uint64_t frame_height = 2160;
+
+// A UHD frame of seeded random pixels, every lane in 0..1 and alpha 1; the
+// same frame on every call.
+const std::vector<argb_float>& uhd_frame();
+
+// An initialised effect with the full look set (not yet rebuilt).
+std::shared_ptr<icomponent_v1> make_graded_effect();
+
+// The render set-up event that makes the component rebuild its lattice.
+event render_setup_event();
+
+// The composed lattice of the effect through its exporter, blue fastest.
+std::vector<argb_float> exported_lattice(icomponent_v1& effect);
+
+} // namespace hv1::bench

@@ -1,0 +1,59 @@
+// Per-pixel throughput of the composed-lattice lookup over a UHD float frame,
+// one thread: through the component interface as the host shells call it,
+// and the two kernels called directly.
+
+#include <benchmark/benchmark.h>
+
+#include "bench_look.h"
+#include "bench_report.h"
+#include "engine/lattice_sample.h"
+
+namespace hv1::bench {
+
+namespace {
+
+void transform_pixel_virtual(benchmark::State& state)
+{
+    const std::shared_ptr<icomponent_v1> effect = make_graded_effect();
+    effect->notify(render_setup_event());
+    icomponent_v1& component = *effect;
+    const std::vector<argb_float>& in = uhd_frame();
+    std::vector<argb_float> out(in.size());
+
+    for (auto _ : state) {
+        const argb_float* src = in.data();
+        argb_float* dst = out.data();
+        for (std::uint64_t y = 0; y < frame_height; ++y)
+            for (std::uint64_t x = 0; x < frame_width; ++x)
+                component.transform_pixel(static_cast<std::int64_t>(x), static_cast<std::int64_t>(y), src++, dst++);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    count_frame_pixels(state);
+}
+
+template <argb_float (*Kernel)(const argb_float*, const argb_float&) noexcept>
+void sample_kernel(benchmark::State& state)
+{
+    const std::shared_ptr<icomponent_v1> effect = make_graded_effect();
+    effect->notify(render_setup_event());
+    const std::vector<argb_float> lut = exported_lattice(*effect);
+    const std::vector<argb_float>& in = uhd_frame();
+    std::vector<argb_float> out(in.size());
+
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < in.size(); ++i)
+            out[i] = Kernel(lut.data(), in[i]);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    count_frame_pixels(state);
+}
+
+} // namespace
+
+BENCHMARK(transform_pixel_virtual)->Name(transform_benchmark_name)->Unit(benchmark::kMillisecond);
+BENCHMARK(sample_kernel<sample_lattice_scalar>)->Name("sample_lattice_scalar/reference")->Unit(benchmark::kMillisecond);
+BENCHMARK(sample_kernel<sample_lattice_sse>)->Name("sample_lattice_sse/direct")->Unit(benchmark::kMillisecond);
+
+} // namespace hv1::bench

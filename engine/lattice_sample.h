@@ -1,0 +1,56 @@
+#pragma once
+
+// The trilinear lattice lookup in two forms that give identical bits: the
+// scalar reference and a four-lane SSE kernel (one register per lattice
+// entry). Both take a lattice of 4913 entries.
+
+#include <algorithm>
+
+#include "engine/lattice.h"
+
+namespace hv1 {
+
+struct lattice_coordinate {
+    int low;    // 0..16
+    int high;   // low + 1, or 16 at the top edge
+    float frac; // 0 <= frac < 1
+};
+
+// t = lane * 16 limited to 0..16. The comparison form of max(0, t) also sends
+// a NaN lane to 0, which keeps every index inside the lattice.
+inline lattice_coordinate lattice_axis(float lane) noexcept
+{
+    float t = lane * 16.0f;
+    t = 0.0f < t ? t : 0.0f;
+    t = t < 16.0f ? t : 16.0f;
+    const int i = static_cast<int>(t);
+    return {i, std::min(i, 15) + 1, t - static_cast<float>(i)};
+}
+
+inline argb_float lerp_entry(const argb_float& low, const argb_float& high, float f) noexcept
+{
+    return (high - low) * f + low;
+}
+
+inline argb_float sample_lattice_scalar(const argb_float* lut, const argb_float& pixel) noexcept
+{
+    const lattice_coordinate cr = lattice_axis(pixel.r);
+    const lattice_coordinate cg = lattice_axis(pixel.g);
+    const lattice_coordinate cb = lattice_axis(pixel.b);
+    const auto entry = [lut](int r, int g, int b) -> const argb_float& { return lut[lattice_index(r, g, b)]; };
+
+    const argb_float a00 = lerp_entry(entry(cr.low, cg.low, cb.low), entry(cr.high, cg.low, cb.low), cr.frac);
+    const argb_float a01 = lerp_entry(entry(cr.low, cg.low, cb.high), entry(cr.high, cg.low, cb.high), cr.frac);
+    const argb_float a10 = lerp_entry(entry(cr.low, cg.high, cb.low), entry(cr.high, cg.high, cb.low), cr.frac);
+    const argb_float a11 = lerp_entry(entry(cr.low, cg.high, cb.high), entry(cr.high, cg.high, cb.high), cr.frac);
+    const argb_float b0 = lerp_entry(a00, a10, cg.frac);
+    const argb_float b1 = lerp_entry(a01, a11, cg.frac);
+    argb_float result = lerp_entry(b0, b1, cb.frac);
+    result.a = pixel.a;
+    return result;
+}
+
+// The same lookup with SSE; bit-identical to sample_lattice_scalar.
+argb_float sample_lattice_sse(const argb_float* lut, const argb_float& pixel) noexcept;
+
+} // namespace hv1

@@ -1,0 +1,102 @@
+#pragma once
+
+// The effect component: 33 parameters, the composed 17^3 lattice rebuilt
+// from them before rendering, and the per-pixel lookup through it.
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/lattice.h"
+#include "engine/look_model.h"
+#include "engine/lut_exporter.h"
+#include "engine/resource_luts.h"
+#include "engine/velmora_parameters.h"
+#include "shared/ccomponent.h"
+
+namespace hv1 {
+
+class velmora : public ccomponent_v1, public lut_exporter {
+public:
+    velmora();
+    ~velmora() override;
+
+    velmora(const velmora&) = delete;
+    velmora& operator=(const velmora&) = delete;
+
+    bool query_interface(const std::string& id, iobject** out) override;
+    std::shared_ptr<iview_v1> create_view() override;
+    void init_component() override;
+    void notify(event e) override;
+    void transform_pixel(std::int64_t x, std::int64_t y, const argb_float* in, argb_float* out) override;
+    void handle_unknown_parameter(hv1::uid id, const param_value& value, bool from_host) override;
+    bool get_lut(lut_argb_variable* lut) override;
+
+    // The zone's chroma and lightness in percent from its current settings.
+    void get_chroma_luma(int zone, double& chroma, double& luma);
+
+    // The settings as the rebuild reads them.
+    look_settings current_look() const;
+
+    // The 18 resource lattices of the process; empty until the first
+    // component has been initialised.
+    static std::shared_ptr<velmora_luts> luts;
+    static std::atomic<bool> lut_init_done;
+
+private:
+    using continuous = std::shared_ptr<cparameter_continuous_v1>;
+
+    void rebuild();
+    void hand_over_preview(const event& e);
+    void couple_zone_chroma(hv1::uid changed);
+    void change_range_or_lightness(int zone);
+    void change_chroma(int zone);
+    void legacy_skin_tone_step(bool from_host);
+    void set_parameter_value(const std::shared_ptr<iparameter_v1>& parameter, float value, bool from_host);
+    static void create_shared_luts();
+
+    bool adjusting_lightness = false;
+    bool adjusting_chroma = false;
+    std::array<float, 3> requested_chroma{};
+    std::array<float, 3> requested_lightness{};
+
+    std::shared_ptr<velmora_bypass_parameter> global_bypass;
+    continuous master_hue;
+    continuous master_chroma;
+    continuous global_chroma;
+    continuous global_luminance;
+    std::array<continuous, 3> zone_hue;
+    std::array<continuous, 3> zone_chroma;
+    std::array<continuous, 3> zone_range;
+    std::array<continuous, 3> zone_lightness;
+    std::array<continuous, 3> zone_smoothness;
+    std::array<continuous, 3> zone_saturation;
+    continuous skin_angle;
+    continuous skin_tone_strength;
+    continuous protect_skin_tones;
+    continuous skin_tone_brightness;
+    continuous film_contrast_angle;
+    continuous film_contrast_strength;
+    continuous sky_strength;
+    continuous sky_angle;
+    continuous greenery_strength;
+    continuous greenery_angle;
+
+    lattice composed_lut;
+    std::vector<float> falloff_table; // 65536 entries, on the heap to keep the object small
+    lattice skintone_lut_sonnenbrand;
+    lattice skintone_lut_gelbsucht;
+    lattice skintone_lut_haut_dunkler;
+    lattice skintone_lut_haut_heller;
+
+    double legacy_boost_skin_tones;
+    double legacy_skin_tone_hue;
+};
+
+} // namespace hv1
+
+// Makes a new effect component; the caller holds it in a std::shared_ptr
+// before calling initialize.
+extern "C" __attribute__((visibility("default"))) hv1::ccomponent_v1* create_ccomponent();

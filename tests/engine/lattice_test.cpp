@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+
+#include "engine/lattice.h"
+#include "engine/lattice_sample.h"
+#include "engine/engine_fixtures.h"
+
+namespace hv1 {
+namespace {
+
+using test::pixel;
+using test::same_bits;
+
+// A lattice that is neither the identity nor smooth, so that every corner
+// and every fraction shows in the result.
+lattice scrambled_lattice(unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> value(-0.25f, 1.25f);
+    lattice lut = identity_lattice();
+    for (auto& entry : lut)
+        entry = {value(random), value(random), value(random), value(random)};
+    return lut;
+}
+
+TEST(Lattice, IdentityHoldsExactGridColours)
+{
+    const lattice lut = identity_lattice();
+    ASSERT_EQ(lut.size(), 4913u);
+    EXPECT_TRUE(same_bits(lut[lattice_index(0, 0, 0)], pixel(0, 0, 0)));
+    EXPECT_TRUE(same_bits(lut[lattice_index(16, 8, 4)], pixel(1.0f, 0.5f, 0.25f)));
+    EXPECT_TRUE(same_bits(lut[17], pixel(0.0f, 0.0625f, 0.0f)));
+    EXPECT_TRUE(same_bits(lut[1], pixel(0.0f, 0.0f, 0.0625f)));
+}
+
+TEST(Lattice, ResizeAppendsZeroEntries)
+{
+    lattice lut;
+    resize_lattice(lut);
+    ASSERT_EQ(lut.size(), lattice_size);
+    EXPECT_TRUE(same_bits(lut[4912], argb_float{0, 0, 0, 0}));
+}
+
+TEST(Lattice, FalloffTableRunsFromOneToZero)
+{
+    std::vector<float> table(falloff_entries);
+    fill_falloff_table(table.data());
+    EXPECT_EQ(table[0], 1.0f);
+    EXPECT_EQ(table[65535], 0.0f);
+    EXPECT_EQ(table[32768], 1.0f - 32768.0f / 65535.0f);
+}
+
+TEST(LatticeLookup, IdentityPassesPixelsInRangeBitForBit)
+{
+    const lattice lut = identity_lattice();
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (int n = 0; n < 200000; ++n) {
+        const argb_float in = pixel(unit(random), unit(random), unit(random), unit(random));
+        ASSERT_TRUE(same_bits(sample_lattice(lut, in), in));
+    }
+}
+
+TEST(LatticeLookup, LanesOutsideTheCubeAreLimitedAndAlphaIsCopied)
+{
+    const lattice lut = identity_lattice();
+    struct row {
+        argb_float in;
+        argb_float expected;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const row rows[] = {
+        {pixel(-0.5f, 1.5f, 0.25f, 7.0f), pixel(0.0f, 1.0f, 0.25f, 7.0f)},
+        {pixel(1.0f, 1.0f, 1.0f, -2.0f), pixel(1.0f, 1.0f, 1.0f, -2.0f)},
+        {pixel(-inf, inf, 0.5f), pixel(0.0f, 1.0f, 0.5f)},
+        // A NaN lane is looked up as 0.
+        {pixel(nan, 0.5f, nan), pixel(0.0f, 0.5f, 0.0f)},
+    };
+    for (const row& r : rows) {
+        const argb_float out = sample_lattice(lut, r.in);
+        EXPECT_TRUE(same_bits(out, r.expected)) << out.r << " " << out.g << " " << out.b;
+    }
+    const argb_float nan_alpha = sample_lattice(lut, pixel(0.5f, 0.5f, 0.5f, nan));
+    EXPECT_TRUE(std::isnan(nan_alpha.a));
+}
+
+TEST(LatticeLookup, LaneOfOneUsesTheTopGridPoint)
+{
+    lattice lut = identity_lattice();
+    lut[lattice_index(16, 16, 16)] = {5.0f, 0.25f, 0.5f, 0.75f};
+    const argb_float out = sample_lattice(lut, pixel(1.0f, 1.0f, 1.0f, 0.5f));
+    EXPECT_TRUE(same_bits(out, pixel(0.25f, 0.5f, 0.75f, 0.5f)));
+}
+
+TEST(LatticeLookup, CheckedAgainstTheLatticeLength)
+{
+    lattice too_short(100);
+    EXPECT_THROW(sample_lattice(too_short, pixel(0.5f, 0.5f, 0.5f)), std::out_of_range);
+}
+
+// The vector kernel must give the scalar formula's bits for every input:
+// inside and outside 0..1, infinities, NaN lanes and denormals.
+TEST(LatticeLookup, VectorKernelMatchesScalarOnMillionsOfPixels)
+{
+    const lattice lut = scrambled_lattice(11);
+    std::mt19937 random(12);
+    std::uniform_real_distribution<float> wide(-0.5f, 1.5f);
+    std::uniform_int_distribution<std::uint32_t> bits;
+    const float specials[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(), -0.0f, 0.0f, 1.0f,
+                              std::numeric_limits<float>::denorm_min(), 0.99999994f, 1.0000001f};
+    const auto lane = [&](int n) -> float {
+        switch (n % 4) {
+        case 0: {
+            const std::uint32_t raw = bits(random);
+            float v;
+            std::memcpy(&v, &raw, sizeof v);
+            return v;
+        }
+        case 1:
+            return specials[bits(random) % std::size(specials)];
+        default:
+            return wide(random);
+        }
+    };
+    for (int n = 0; n < 3000000; ++n) {
+        const argb_float in{lane(n + 1), lane(n), lane(n + 2 + static_cast<int>(bits(random) % 3)), wide(random)};
+        const argb_float scalar = sample_lattice_scalar(lut.data(), in);
+        const argb_float vector = sample_lattice_sse(lut.data(), in);
+        ASSERT_TRUE(same_bits(scalar, vector)) << "pixel " << n;
+    }
+}
+
+TEST(LatticeLookup, FollowsTheWrittenInterpolationOrder)
+{
+    const lattice lut = scrambled_lattice(3);
+    const argb_float in = pixel(0.3f, 0.61f, 0.97f, 0.2f);
+    // Red, then green, then blue, each step (high - low) * f + low.
+    const float tr = 0.3f * 16.0f, tg = 0.61f * 16.0f, tb = 0.97f * 16.0f;
+    const int ir = static_cast<int>(tr), ig = static_cast<int>(tg), ib = static_cast<int>(tb);
+    const float fr = tr - ir, fg = tg - ig, fb = tb - ib;
+    const auto e = [&](int r, int g, int b) { return lut[lattice_index(r, g, b)].g; };
+    const auto lerp = [](float lo, float hi, float f) { return (hi - lo) * f + lo; };
+    const float a00 = lerp(e(ir, ig, ib), e(ir + 1, ig, ib), fr);
+    const float a01 = lerp(e(ir, ig, ib + 1), e(ir + 1, ig, ib + 1), fr);
+    const float a10 = lerp(e(ir, ig + 1, ib), e(ir + 1, ig + 1, ib), fr);
+    const float a11 = lerp(e(ir, ig + 1, ib + 1), e(ir + 1, ig + 1, ib + 1), fr);
+    const float expected = lerp(lerp(a00, a10, fg), lerp(a01, a11, fg), fb);
+    EXPECT_EQ(sample_lattice(lut, in).g, expected);
+}
+
+TEST(AddLutDelta, IdentitySourceChangesNothingOrOnlyLimits)
+{
+    lattice dst = scrambled_lattice(5);
+    const lattice before = dst;
+    add_lut_delta(dst, identity_lattice(), 0, 0.7f);
+    for (std::size_t i = 0; i < lattice_size; ++i)
+        ASSERT_TRUE(same_bits(dst[i], before[i]));
+
+    add_lut_delta(dst, identity_lattice(), 1, 0.7f);
+    for (std::size_t i = 0; i < lattice_size; ++i) {
+        const auto limit = [](float v) { return std::min(1.0f, std::max(0.0f, v)); };
+        ASSERT_TRUE(same_bits(dst[i], argb_float{limit(before[i].a), limit(before[i].r), limit(before[i].g),
+                                                 limit(before[i].b)}));
+    }
+}
+
+TEST(AddLutDelta, AddsTheScaledDifferenceIncludingAlpha)
+{
+    lattice dst = identity_lattice();
+    lattice src = identity_lattice();
+    src[lattice_index(2, 3, 4)] = {0.5f, 0.25f, 0.5f, 0.0f};
+    add_lut_delta(dst, src, 0, 0.5f);
+    const argb_float id{1.0f, 0.125f, 0.1875f, 0.25f};
+    const argb_float expected = id + (src[lattice_index(2, 3, 4)] - id) * 0.5f;
+    EXPECT_TRUE(same_bits(dst[lattice_index(2, 3, 4)], expected));
+    EXPECT_EQ(dst[lattice_index(2, 3, 4)].a, 0.75f);
+}
+
+TEST(ComposeLut, StrengthZeroOneAndHalf)
+{
+    const lattice lut = scrambled_lattice(8);
+    lattice base = identity_lattice();
+    for (auto& entry : base)
+        entry = {1.0f, entry.b, entry.r, entry.g}; // a permutation keeps lanes in 0..1
+
+    lattice unchanged = base;
+    compose_lut(unchanged, lut, 0.0f);
+    for (std::size_t i = 0; i < lattice_size; ++i)
+        ASSERT_TRUE(same_bits(unchanged[i], base[i]));
+
+    lattice full = base;
+    compose_lut(full, lut, 1.0f);
+    lattice half = base;
+    compose_lut(half, lut, 0.5f);
+    for (std::size_t i = 0; i < lattice_size; ++i) {
+        const argb_float v = sample_lattice(lut, base[i]);
+        ASSERT_TRUE(same_bits(full[i], v));
+        ASSERT_TRUE(same_bits(half[i], (v - base[i]) * 0.5f + base[i]));
+        ASSERT_EQ(full[i].a, base[i].a);
+    }
+}
+
+TEST(ComposeLut, IdentityLatticeLeavesEntriesInRangeUnchanged)
+{
+    lattice dst = scrambled_lattice(9);
+    for (auto& entry : dst)
+        entry = {1.0f, std::fabs(entry.r) / 1.25f, std::fabs(entry.g) / 1.25f, std::fabs(entry.b) / 1.25f};
+    const lattice before = dst;
+    compose_lut(dst, identity_lattice(), 0.3f);
+    for (std::size_t i = 0; i < lattice_size; ++i)
+        ASSERT_TRUE(same_bits(dst[i], before[i]));
+}
+
+class WarpLattice : public ::testing::Test {
+protected:
+    WarpLattice() : falloff(falloff_entries) { fill_falloff_table(falloff.data()); }
+
+    lattice warp(std::vector<control_point> points)
+    {
+        lattice lut;
+        resize_lattice(lut);
+        warp_lattice(lut, falloff.data(), points.data(), points.data() + points.size());
+        return lut;
+    }
+
+    static argb_float grid(int r, int g, int b)
+    {
+        return {65535.0f, r * 4095.9375f, g * 4095.9375f, b * 4095.9375f};
+    }
+
+    std::vector<float> falloff;
+};
+
+TEST_F(WarpLattice, EmptyListOrStillPointGivesTheIdentity)
+{
+    const lattice identity = identity_lattice();
+    const lattice empty = warp({});
+    const lattice still = warp({{grid(8, 8, 8), grid(8, 8, 8), 140.0f, 1.0f}});
+    for (std::size_t i = 0; i < lattice_size; ++i) {
+        ASSERT_TRUE(same_bits(empty[i], identity[i]));
+        ASSERT_TRUE(same_bits(still[i], identity[i]));
+    }
+}
+
+TEST_F(WarpLattice, SmallestPointMovesOnlyTheGridPointAtItsSource)
+{
+    // size 1 gives rho 2: the point reaches 4 units.
+    const argb_float destination{65535.0f, 65535.0f, 0.0f, 0.0f};
+    const lattice lut = warp({{grid(4, 5, 6), destination, 0.5f, 1.0f}});
+    const lattice identity = identity_lattice();
+    for (std::size_t i = 0; i < lattice_size; ++i) {
+        if (i == lattice_index(4, 5, 6))
+            EXPECT_TRUE(same_bits(lut[i], argb_float{1.0f, 1.0f, 0.0f, 0.0f}));
+        else
+            ASSERT_TRUE(same_bits(lut[i], identity[i])) << i;
+    }
+}
+
+TEST_F(WarpLattice, RecordsHoldRhoSquaredAndWeightAfterwards)
+{
+    struct row {
+        float size;
+        float rho;
+    };
+    for (const row r : {row{0.0f, 2.0f}, row{1.0f, 2.0f}, row{256.0f, 512.0f}, row{1000.0f, 512.0f},
+                        row{128.5f, 257.0f}}) {
+        control_point point{grid(0, 0, 0), grid(0, 0, 0), r.size, 1.0f};
+        lattice lut;
+        resize_lattice(lut);
+        warp_lattice(lut, falloff.data(), &point, &point + 1);
+        EXPECT_EQ(point.size, r.rho * r.rho) << r.size;
+        EXPECT_EQ(point.weight, 65535.0f / (r.rho * r.rho)) << r.size;
+    }
+}
+
+TEST_F(WarpLattice, MovesBeyondTheCubeEndAtZeroOrOne)
+{
+    // Two full-reach points pushing white further up and black further down.
+    const lattice lut = warp({{grid(0, 0, 0), {65535.0f, -65535.0f, -65535.0f, -65535.0f}, 256.0f, 1.0f},
+                              {grid(16, 16, 16), {65535.0f, 131070.0f, 131070.0f, 131070.0f}, 256.0f, 1.0f}});
+    EXPECT_TRUE(same_bits(lut[0], argb_float{1.0f, 0.0f, 0.0f, 0.0f}));
+    EXPECT_TRUE(same_bits(lut[4912], argb_float{1.0f, 1.0f, 1.0f, 1.0f}));
+}
+
+TEST_F(WarpLattice, WarpingAgainWithTheSameRecordsDiffers)
+{
+    std::vector<control_point> points = {{grid(8, 8, 8), grid(12, 4, 8), 140.0f, 1.0f}};
+    lattice first;
+    resize_lattice(first);
+    warp_lattice(first, falloff.data(), points.data(), points.data() + 1);
+    lattice second;
+    resize_lattice(second);
+    warp_lattice(second, falloff.data(), points.data(), points.data() + 1);
+    EXPECT_FALSE(same_bits(first[lattice_index(8, 8, 8)], second[lattice_index(8, 8, 8)]) &&
+                 same_bits(first[lattice_index(6, 8, 8)], second[lattice_index(6, 8, 8)]));
+}
+
+TEST(LatticeOperations, WrongLengthIsAnOutOfRangeError)
+{
+    lattice wrong(10);
+    const lattice good = identity_lattice();
+    EXPECT_THROW(add_lut_delta(wrong, good, 1, 1.0f), std::out_of_range);
+    EXPECT_THROW(compose_lut(wrong, good, 0.5f), std::out_of_range);
+    EXPECT_THROW(fill_identity(wrong.begin(), wrong.end()), std::out_of_range);
+}
+
+} // namespace
+} // namespace hv1

@@ -1,0 +1,114 @@
+#include "look_sheet/look_render.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+#include "chart/colour_chart.h"
+#include "engine/skin_tone_data.h"
+#include "engine/velmora_parameters.h"
+#include "shared/linux/cutils_linux.h"
+
+namespace hv1::look_sheet {
+
+namespace {
+
+lattice copy_of(const skin_lattice_data& data)
+{
+    return lattice(data.begin(), data.end());
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+} // namespace
+
+look_renderer::look_renderer(const std::string& resources_dir)
+    : falloff_(falloff_entries),
+      sonnenbrand_(copy_of(skintone_lut_sonnenbrand_data)),
+      gelbsucht_(copy_of(skintone_lut_gelbsucht_data)),
+      haut_dunkler_(copy_of(skintone_lut_haut_dunkler_data)),
+      haut_heller_(copy_of(skintone_lut_haut_heller_data))
+{
+    fill_falloff_table(falloff_.data());
+    cutils_linux folder(resources_dir);
+    luts_ = std::make_unique<velmora_luts>(folder);
+    // The loader turns a file it cannot use into the identity without a word.
+    const lattice identity = identity_lattice();
+    for (std::size_t i = 0; i < resource_lut_names.size(); ++i)
+        if (luts_->by_index(i) == identity)
+            unusable_.emplace_back(resource_lut_names[i]);
+}
+
+lattice look_renderer::compose(const look_settings& settings) const
+{
+    const look_resources resources{luts_.get(), falloff_.data(), &sonnenbrand_, &gelbsucht_, &haut_dunkler_,
+                                   &haut_heller_};
+    lattice lut = identity_lattice();
+    rebuild_look(settings, resources, lut);
+    return lut;
+}
+
+std::shared_ptr<image> look_renderer::render(const lattice& lut, const image& source)
+{
+    auto frame = chart::make_argb_float_image(source.width, source.height);
+    const std::size_t in_bytes = bytes_per_pixel(source.format);
+    for (std::uint64_t y = 0; y < source.height; ++y) {
+        const std::uint8_t* in = source.row(y);
+        std::uint8_t* out = frame->row(y);
+        for (std::uint64_t x = 0; x < source.width; ++x, in += in_bytes, out += sizeof(argb_float)) {
+            const argb_float pixel = sample_lattice(lut, read_pixel(source.format, in));
+            std::memcpy(out, &pixel, sizeof pixel);
+        }
+    }
+    return frame;
+}
+
+bool apply_setting_text(const std::string& text, look_settings& settings, std::string& error, std::string& note)
+{
+    note.clear();
+    const auto equals = text.find('=');
+    if (equals == std::string::npos) {
+        error = fmt::format("\"{}\": expected Name=value", text);
+        return false;
+    }
+    const std::string name(trimmed(std::string_view(text).substr(0, equals)));
+    const std::string_view number = trimmed(std::string_view(text).substr(equals + 1));
+
+    const auto spec = std::find_if(velmora_parameters.begin(), velmora_parameters.end(),
+                                   [&](const velmora_parameter_spec& p) { return name == p.name; });
+    if (spec == velmora_parameters.end()) {
+        error = fmt::format("\"{}\": no parameter of that name", name);
+        return false;
+    }
+
+    float value = 0.0f;
+    const char* end = number.data() + number.size();
+    const auto [stop, status] = std::from_chars(number.data(), end, value);
+    if (number.empty() || status != std::errc() || stop != end || !std::isfinite(value)) {
+        error = fmt::format("\"{}\": \"{}\" is not a number", name, number);
+        return false;
+    }
+
+    // "Global Bypass" is a switch; every other parameter limits its value.
+    if (spec != velmora_parameters.begin()) {
+        const float limited = std::clamp(value, spec->min, spec->max);
+        if (limited != value)
+            note = fmt::format("\"{}\": {} limited to {}", name, value, limited);
+        value = limited;
+    }
+    set_look_setting(settings, spec->name, value);
+    return true;
+}
+
+} // namespace hv1::look_sheet
