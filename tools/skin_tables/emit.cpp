@@ -11,7 +11,7 @@ std::string six_decimals(int k)
         throw std::out_of_range("lattice code outside 0..1024");
     // k / 1024 = k * 15625 / 16 millionths; round half up in integers.
     const long millionths = (static_cast<long>(k) * 15625 + 8) / 16;
-    char text[16];
+    char text[32];
     std::snprintf(text, sizeof text, "%ld.%06ld", millionths / 1000000, millionths % 1000000);
     return text;
 }

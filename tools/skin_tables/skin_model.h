@@ -1,8 +1,7 @@
 #pragma once
 
-// The formulas behind the embedded skin-tone data. Everything is computed in
-// IEEE double with +, -, *, / and sqrt only, so the tables come out the same
-// on every platform; see skin_model.cpp for the formulas themselves.
+// The embedded skin-tone data as integer codes, computed from the formulas
+// in skin_lattices.cpp and skin_masks.cpp (summarised in main.cpp).
 
 #include <array>
 #include <cstdint>
