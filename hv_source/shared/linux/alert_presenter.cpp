@@ -4,19 +4,23 @@
 #include <mutex>
 #include <string>
 
+#include "shared/linux/x11_dialog.h"
 #include "shared/log.h"
 
 namespace hv1 {
 
 namespace {
 
-// Without a window layer there is nobody to ask: the alert goes to the log
-// and counts as answered with the default button.
-class log_presenter final : public alert_presenter {
+// A modal dialog of our own on the X server. Without one there is nobody to
+// ask: the alert goes to the log and counts as answered with the default
+// button.
+class default_presenter final : public alert_presenter {
 public:
-    bool present(void*, const std::string& title, const std::string& message, const std::string&,
-                 const std::string&) override
+    bool present(void*, const std::string& title, const std::string& message, const std::string& default_button,
+                 const std::string& alternate_button) override
     {
+        if (const auto answer = run_x11_dialog({title, message, default_button, alternate_button, std::nullopt}))
+            return answer->accepted;
         log("Alert: {0}: {1}", one_line(title), one_line(message));
         return true;
     }
@@ -57,7 +61,7 @@ std::shared_ptr<alert_presenter> current_alert_presenter()
         if (current.installed)
             return current.installed;
     }
-    static const auto fallback = std::make_shared<log_presenter>();
+    static const auto fallback = std::make_shared<default_presenter>();
     return fallback;
 }
 

@@ -46,10 +46,18 @@ public:
     // exception a task threw.
     void wait()
     {
-        std::unique_lock lock(mutex_);
-        done_signal_.wait(lock, [this] { return done_; });
-        if (error_)
-            std::rethrow_exception(error_);
+        std::exception_ptr error;
+        {
+            std::unique_lock lock(mutex_);
+            done_signal_.wait(lock, [this] { return done_; });
+            error = std::move(error_);
+        }
+        // The loop lets go of the exception here: a worker that drops the
+        // loop after the caller has handled the exception must not be the
+        // one to free it. Its reference count lives in the C++ runtime,
+        // where ThreadSanitizer cannot see that the caller is done with it.
+        if (error)
+            std::rethrow_exception(std::move(error));
     }
 
 private:

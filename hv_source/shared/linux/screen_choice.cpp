@@ -1,6 +1,7 @@
 #include "shared/linux/screen_choice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace hv1 {
@@ -45,6 +46,35 @@ screen_rect pick_screen_for_window(std::span<const screen_rect> screens, const s
         }
     }
     return chosen;
+}
+
+screen_rect pick_screen_for_parent(std::span<const screen_rect> screens, const screen_rect& main_screen,
+                                   const std::optional<screen_rect>& parent)
+{
+    screen_rect chosen = main_screen;
+    if (!parent)
+        return chosen;
+    std::int64_t best_area = 0;
+    for (const auto& screen : screens) {
+        const auto area = overlap_area(screen, *parent);
+        if (area > 0 && area >= best_area) {
+            best_area = area;
+            chosen = screen;
+        }
+    }
+    return chosen;
+}
+
+screen_rect centred_window_frame(const screen_rect& screen, int width, int height)
+{
+    // X11 positions are 16-bit signed, sizes 16-bit unsigned and never 0.
+    const auto corner = [](int origin, int extent, int size) {
+        const double room = static_cast<double>(extent) - static_cast<double>(size);
+        const double at = static_cast<double>(origin) + std::ceil(room * 0.5);
+        return static_cast<int>(std::clamp(at, -32768.0, 32767.0));
+    };
+    const auto side = [](int size) { return static_cast<int>(std::clamp(std::int64_t{size} - 1, std::int64_t{1}, std::int64_t{65535})); };
+    return {corner(screen.x, screen.width, width), corner(screen.y, screen.height, height), side(width), side(height)};
 }
 
 } // namespace hv1

@@ -30,4 +30,15 @@ screen_rect pick_main_screen(std::span<const screen_monitor> monitors, const scr
 screen_rect pick_screen_for_window(std::span<const screen_rect> screens, const screen_rect& main_screen,
                                    const std::optional<screen_rect>& window);
 
+// The screen a new window goes on: the screen, in list order, whose
+// intersection with parent has the greatest non-empty area, the later screen
+// on a tie. No parent, or one that meets no screen, gives main_screen.
+screen_rect pick_screen_for_parent(std::span<const screen_rect> screens, const screen_rect& main_screen,
+                                   const std::optional<screen_rect>& parent);
+
+// The frame of a new window centred on screen: its corner at half the room
+// left on either axis (rounded up; negative when the window is larger), its
+// size one less than width and height, at least 1 and at most the X11 limit.
+screen_rect centred_window_frame(const screen_rect& screen, int width, int height);
+
 } // namespace hv1

@@ -21,6 +21,8 @@ bool is_executable_file(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
+} // namespace
+
 // Resolved before forking: the child of a multi-threaded process may only
 // make async-signal-safe calls, which rules out searching PATH there.
 std::string find_program(const std::string& program)
@@ -47,7 +49,17 @@ std::string find_program(const std::string& program)
     }
 }
 
-// Runs in the grandchild: only async-signal-safe calls from here on.
+exec_arguments::exec_arguments(const std::string& program, const std::vector<std::string>& arguments)
+{
+    strings_.reserve(arguments.size() + 1);
+    strings_.push_back(program);
+    strings_.insert(strings_.end(), arguments.begin(), arguments.end());
+    pointers_.reserve(strings_.size() + 1);
+    for (auto& text : strings_)
+        pointers_.push_back(text.data());
+    pointers_.push_back(nullptr);
+}
+
 [[noreturn]] void exec_in_child(const char* path, char* const* argv)
 {
     // Detach from the host's session and undo what the host's thread state
@@ -66,8 +78,6 @@ std::string find_program(const std::string& program)
     ::_exit(127);
 }
 
-} // namespace
-
 bool spawn_detached(const std::string& program, const std::vector<std::string>& arguments)
 {
     const std::string path = find_program(program);
@@ -75,15 +85,7 @@ bool spawn_detached(const std::string& program, const std::vector<std::string>& 
         return false;
 
     // Everything the children need is built before fork().
-    std::vector<std::string> strings;
-    strings.reserve(arguments.size() + 1);
-    strings.push_back(program);
-    strings.insert(strings.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    argv.reserve(strings.size() + 1);
-    for (auto& text : strings)
-        argv.push_back(text.data());
-    argv.push_back(nullptr);
+    const exec_arguments argv(program, arguments);
 
     const pid_t child = ::fork();
     if (child < 0)
@@ -94,7 +96,7 @@ bool spawn_detached(const std::string& program, const std::vector<std::string>& 
         // skips the atfork handlers, which may not run here.
         const pid_t grandchild = ::_Fork();
         if (grandchild == 0)
-            exec_in_child(path.c_str(), argv.data());
+            exec_in_child(path.c_str(), argv.get());
         ::_exit(grandchild < 0 ? 1 : 0);
     }
 

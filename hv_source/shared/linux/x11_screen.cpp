@@ -82,27 +82,33 @@ std::optional<screen_rect> window_frame(Display* display, Window root, std::uint
 
 } // namespace
 
+screen_layout x11_screen_layout(Display* display)
+{
+    const int screen = DefaultScreen(display);
+    const screen_rect whole{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
+    const auto monitors = read_monitors(display, RootWindow(display, screen));
+    screen_layout layout{{}, pick_main_screen(monitors, whole)};
+    for (const auto& monitor : monitors)
+        layout.screens.push_back(monitor.frame);
+    if (layout.screens.empty())
+        layout.screens.push_back(whole);
+    return layout;
+}
+
+std::optional<screen_rect> x11_window_frame(Display* display, std::uintptr_t window)
+{
+    return window_frame(display, DefaultRootWindow(display), window);
+}
+
 std::optional<screen_rect> x11_screen_for_window(std::uintptr_t window)
 {
     const std::unique_ptr<Display, display_closer> connection(XOpenDisplay(nullptr));
     if (!connection)
         return std::nullopt;
-    Display* display = connection.get();
-    const int screen = DefaultScreen(display);
-    const Window root = RootWindow(display, screen);
-    const screen_rect whole{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
-
-    const auto monitors = read_monitors(display, root);
-    const screen_rect main_screen = pick_main_screen(monitors, whole);
+    const auto layout = x11_screen_layout(connection.get());
     if (window == 0)
-        return main_screen;
-
-    std::vector<screen_rect> screens;
-    for (const auto& monitor : monitors)
-        screens.push_back(monitor.frame);
-    if (screens.empty())
-        screens.push_back(whole);
-    return pick_screen_for_window(screens, main_screen, window_frame(display, root, window));
+        return layout.main_screen;
+    return pick_screen_for_window(layout.screens, layout.main_screen, x11_window_frame(connection.get(), window));
 }
 
 } // namespace hv1

@@ -6,6 +6,7 @@
 
 #include "shared/iutils.h"
 #include "shared/linux/cutils_linux.h"
+#include "shared/linux/test_support.h"
 #include "shared/log.h"
 
 namespace hv1 {
@@ -67,6 +68,8 @@ TEST_F(alert_test, both_forms_reach_the_installed_presenter)
 
 TEST_F(alert_test, default_presenter_logs_one_line_and_answers_default)
 {
+    // Without an X server: with one, the default presenter shows a dialog.
+    const test::scoped_env no_display("DISPLAY", std::nullopt);
     std::vector<std::string> lines;
     set_log_sink([&](std::string_view line) { lines.emplace_back(line); });
     const auto presenter = std::make_shared<recording_presenter>(false);

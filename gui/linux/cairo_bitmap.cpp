@@ -1,0 +1,182 @@
+#include "gui/linux/cairo_bitmap.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace VSTGUI::Cairo {
+
+namespace {
+
+struct MemoryReader {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t position = 0;
+};
+
+cairo_status_t readFromMemory(void* closure, unsigned char* out, unsigned int length)
+{
+    auto* reader = static_cast<MemoryReader*>(closure);
+    if (reader->size - reader->position < length)
+        return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(out, reader->data + reader->position, length);
+    reader->position += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+cairo_status_t writeToVector(void* closure, const unsigned char* data, unsigned int length)
+{
+    auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
+    out->insert(out->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// The byte order of cairo's native-endian 0xAARRGGBB words.
+constexpr IPlatformBitmapPixelAccess::PixelFormat nativeFormat =
+    std::endian::native == std::endian::little ? IPlatformBitmapPixelAccess::kBGRA
+                                               : IPlatformBitmapPixelAccess::kARGB;
+constexpr int alphaByte = std::endian::native == std::endian::little ? 3 : 0;
+
+void unpremultiply(std::uint8_t* data, int width, int height, int stride)
+{
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* p = data + static_cast<std::size_t>(y) * stride;
+        for (int x = 0; x < width; ++x, p += 4) {
+            const unsigned a = p[alphaByte];
+            if (a == 0 || a == 255)
+                continue;
+            for (int c = 0; c < 4; ++c)
+                if (c != alphaByte)
+                    p[c] = static_cast<std::uint8_t>(std::min(255u, (p[c] * 255u + a / 2) / a));
+        }
+    }
+}
+
+void premultiply(std::uint8_t* data, int width, int height, int stride)
+{
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* p = data + static_cast<std::size_t>(y) * stride;
+        for (int x = 0; x < width; ++x, p += 4) {
+            const unsigned a = p[alphaByte];
+            if (a == 255)
+                continue;
+            for (int c = 0; c < 4; ++c)
+                if (c != alphaByte)
+                    p[c] = static_cast<std::uint8_t>((p[c] * a + 127) / 255);
+        }
+    }
+}
+
+// Locked pixels; straight alpha goes back to premultiplied on release.
+class PixelAccess : public IPlatformBitmapPixelAccess {
+public:
+    PixelAccess(SharedPointer<Bitmap> bitmap, bool premultiplied) : bitmap(std::move(bitmap)), premultiplied(premultiplied)
+    {
+        cairo_surface_t* surface = this->bitmap->getSurface();
+        cairo_surface_flush(surface);
+        if (!premultiplied)
+            unpremultiply(getAddress(), cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
+                          cairo_image_surface_get_stride(surface));
+    }
+    ~PixelAccess() noexcept override
+    {
+        cairo_surface_t* surface = bitmap->getSurface();
+        if (!premultiplied)
+            premultiply(getAddress(), cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
+                        cairo_image_surface_get_stride(surface));
+        cairo_surface_mark_dirty(surface);
+    }
+
+    std::uint8_t* getAddress() const override { return cairo_image_surface_get_data(bitmap->getSurface()); }
+    std::uint32_t getBytesPerRow() const override
+    {
+        return static_cast<std::uint32_t>(cairo_image_surface_get_stride(bitmap->getSurface()));
+    }
+    PixelFormat getPixelFormat() const override { return nativeFormat; }
+
+private:
+    SharedPointer<Bitmap> bitmap;
+    bool premultiplied;
+};
+
+} // namespace
+
+Bitmap::Bitmap(cairo_surface_t* surface) : surface(surface) {}
+
+Bitmap::~Bitmap() noexcept
+{
+    cairo_surface_destroy(surface);
+}
+
+SharedPointer<Bitmap> Bitmap::create(const CPoint& size)
+{
+    const double width = std::floor(size.x + 0.5);
+    const double height = std::floor(size.y + 0.5);
+    // cairo's own limit for image surfaces.
+    if (!(width >= 1. && height >= 1. && width <= 32767. && height <= 32767.))
+        return nullptr;
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height));
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    return makeOwned<Bitmap>(surface);
+}
+
+SharedPointer<Bitmap> Bitmap::createFromPNG(const void* data, std::uint32_t size)
+{
+    if (!data || size == 0)
+        return nullptr;
+    MemoryReader reader{static_cast<const std::uint8_t*>(data), size};
+    cairo_surface_t* decoded = cairo_image_surface_create_from_png_stream(&readFromMemory, &reader);
+    if (cairo_surface_status(decoded) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(decoded);
+        return nullptr;
+    }
+    const int width = cairo_image_surface_get_width(decoded);
+    const int height = cairo_image_surface_get_height(decoded);
+    if (cairo_image_surface_get_format(decoded) == CAIRO_FORMAT_ARGB32 || width < 1 || height < 1) {
+        if (width < 1 || height < 1) {
+            cairo_surface_destroy(decoded);
+            return nullptr;
+        }
+        return makeOwned<Bitmap>(decoded);
+    }
+    // Every bitmap is ARGB32, whatever the PNG held (grey, RGB, ...).
+    auto bitmap = create(CPoint(width, height));
+    if (bitmap) {
+        cairo_t* cr = cairo_create(bitmap->getSurface());
+        cairo_set_source_surface(cr, decoded, 0, 0);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+    }
+    cairo_surface_destroy(decoded);
+    return bitmap;
+}
+
+std::vector<std::uint8_t> Bitmap::encodePNG() const
+{
+    std::vector<std::uint8_t> out;
+    cairo_surface_flush(surface);
+    if (cairo_surface_write_to_png_stream(surface, &writeToVector, &out) != CAIRO_STATUS_SUCCESS)
+        out.clear();
+    return out;
+}
+
+CPoint Bitmap::getSize() const
+{
+    return {static_cast<CCoord>(cairo_image_surface_get_width(surface)),
+            static_cast<CCoord>(cairo_image_surface_get_height(surface))};
+}
+
+SharedPointer<IPlatformBitmapPixelAccess> Bitmap::lockPixels(bool alphaPremultiplied)
+{
+    if (!cairo_image_surface_get_data(surface))
+        return nullptr;
+    return makeOwned<PixelAccess>(SharedPointer<Bitmap>(this), alphaPremultiplied);
+}
+
+} // namespace VSTGUI::Cairo

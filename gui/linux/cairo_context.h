@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cairo.h>
+
+#include "gui/coffscreencontext.h"
+
+namespace VSTGUI::Cairo {
+
+class Bitmap;
+
+// A draw context on a cairo surface: an offscreen bitmap, or any surface a
+// platform frame draws to (a window's). Each drawing call applies the
+// context's clip, transform and colours afresh.
+class Context : public COffscreenContext {
+public:
+    // Draws into bitmap (whose scale factor becomes the context's).
+    explicit Context(Bitmap* bitmap);
+    // Draws onto surface, which shows surfaceRect (points) at scaleFactor
+    // pixels per point. Keeps its own reference to the surface.
+    Context(cairo_surface_t* surface, const CRect& surfaceRect, double scaleFactor = 1.);
+    ~Context() noexcept override;
+
+    void drawLine(const CPoint& start, const CPoint& end) override;
+    void drawPolygon(const PointList& polygonPointList, const CDrawStyle drawStyle = kDrawStroked) override;
+    void drawRect(const CRect& rect, const CDrawStyle drawStyle = kDrawStroked) override;
+    void drawArc(const CRect& rect, const float startAngle1, const float endAngle2,
+                 const CDrawStyle drawStyle = kDrawStroked) override;
+    void drawEllipse(const CRect& rect, const CDrawStyle drawStyle = kDrawStroked) override;
+    void drawPoint(const CPoint& point, const CColor& color) override;
+    void clearRect(const CRect& rect) override;
+    void drawGraphicsPath(CGraphicsPath* path, PathDrawMode mode = kPathFilled,
+                          CGraphicsTransform* transformation = nullptr) override;
+    void drawBitmap(CBitmap* bitmap, const CRect& dest, const CPoint& offset = CPoint(0, 0),
+                    float alpha = 1.f) override;
+    void fillRectWithBitmap(CBitmap* bitmap, const CRect& srcRect, const CRect& dstRect, float alpha) override;
+    void endDraw() override;
+
+    cairo_t* getCairo() const { return cr; }
+
+    // One drawing call: runs draw(cr) between cairo_save and cairo_restore,
+    // with the context's clip, transform and antialiasing applied; nothing
+    // when nothing can show (empty clip).
+    template <typename Draw>
+    void drawInCurrentState(Draw&& draw) const
+    {
+        cairo_save(cr);
+        if (setupCurrentState())
+            draw(cr);
+        cairo_restore(cr);
+    }
+    void setSourceColor(const CColor& color) const;
+
+private:
+    bool setupCurrentState() const;
+    // The current transform followed by the scale factor: points to pixels.
+    CGraphicsTransform getDeviceTransform() const;
+    void applyLineStyle() const;
+    void fillAndStroke(CDrawStyle drawStyle) const;
+    // Pixel snapping in integral mode: p moved onto the pixel grid (centres
+    // of pixels for odd line widths when stroking).
+    CPoint snap(const CPoint& p, bool stroke) const;
+    CRect snap(const CRect& r, bool stroke) const;
+
+    cairo_surface_t* surface;
+    cairo_t* cr;
+};
+
+} // namespace VSTGUI::Cairo

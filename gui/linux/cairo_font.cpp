@@ -1,0 +1,128 @@
+#include "gui/linux/cairo_font.h"
+
+#include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+
+#include "gui/cfont.h"
+#include "gui/linux/cairo_context.h"
+
+namespace VSTGUI::Cairo {
+
+namespace {
+
+// fontconfig's answer for a family and style; null when it has none.
+FcPattern* matchFont(const char* name, double size, std::int32_t style)
+{
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern)
+        return nullptr;
+    if (name && *name)
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name));
+    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, size);
+    FcPatternAddInteger(pattern, FC_WEIGHT, (style & kBoldFace) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, (style & kItalicFace) ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    return match;
+}
+
+std::string patternString(FcPattern* pattern, const char* object)
+{
+    FcChar8* value = nullptr;
+    if (FcPatternGetString(pattern, object, 0, &value) == FcResultMatch && value)
+        return reinterpret_cast<const char*>(value);
+    return {};
+}
+
+} // namespace
+
+Font::Font(const UTF8String& name, CCoord size, std::int32_t style) : size(size > 0. ? size : 12.), style(style)
+{
+    if (FcPattern* match = matchFont(name, this->size, style)) {
+        family = patternString(match, FC_FAMILY);
+        file = patternString(match, FC_FILE);
+        face = cairo_ft_font_face_create_for_pattern(match);
+        FcPatternDestroy(match);
+    }
+    if (!face || cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
+        if (face)
+            cairo_font_face_destroy(face);
+        face = cairo_toy_font_face_create(name, (style & kItalicFace) ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                                          (style & kBoldFace) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+        family = name.getString();
+    }
+    cairo_matrix_t fontMatrix;
+    cairo_matrix_t ctm;
+    cairo_matrix_init_scale(&fontMatrix, this->size, this->size);
+    cairo_matrix_init_identity(&ctm);
+    cairo_font_options_t* options = cairo_font_options_create();
+    // Unhinted metrics: widths scale exactly with the size and the zoom.
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    scaledFont = cairo_scaled_font_create(face, &fontMatrix, &ctm, options);
+    cairo_font_options_destroy(options);
+
+    cairo_font_extents_t extents;
+    cairo_scaled_font_extents(scaledFont, &extents);
+    ascent = extents.ascent;
+    descent = extents.descent;
+    leading = std::max(0., extents.height - extents.ascent - extents.descent);
+    cairo_text_extents_t capital;
+    cairo_scaled_font_text_extents(scaledFont, "H", &capital);
+    capHeight = -capital.y_bearing;
+}
+
+Font::~Font() noexcept
+{
+    cairo_scaled_font_destroy(scaledFont);
+    cairo_font_face_destroy(face);
+}
+
+void Font::drawString(CDrawContext* context, UTF8StringPtr string, const CPoint& point, bool antialias) const
+{
+    auto* cairoContext = dynamic_cast<Context*>(context);
+    if (!cairoContext || !string || !*string)
+        return;
+    cairoContext->drawInCurrentState([&](cairo_t* cr) {
+        cairo_set_scaled_font(cr, scaledFont);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_antialias(options, antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+        cairo_set_font_options(cr, options);
+        cairo_font_options_destroy(options);
+        cairoContext->setSourceColor(context->getFontColor());
+        cairo_move_to(cr, point.x, point.y);
+        cairo_show_text(cr, string);
+        if (style & (kUnderlineFace | kStrikethroughFace)) {
+            const double width = getStringWidth(context, string, antialias);
+            const double thickness = std::max(1., size / 14.);
+            cairo_set_line_width(cr, thickness);
+            if (style & kUnderlineFace) {
+                cairo_move_to(cr, point.x, point.y + thickness * 1.5);
+                cairo_rel_line_to(cr, width, 0.);
+            }
+            if (style & kStrikethroughFace) {
+                cairo_move_to(cr, point.x, point.y - capHeight / 2.);
+                cairo_rel_line_to(cr, width, 0.);
+            }
+            cairo_stroke(cr);
+        }
+    });
+}
+
+CCoord Font::getStringWidth(CDrawContext* /*context*/, UTF8StringPtr string, bool /*antialias*/) const
+{
+    if (!string || !*string)
+        return 0.;
+    cairo_text_extents_t extents;
+    cairo_scaled_font_text_extents(scaledFont, string, &extents);
+    return extents.x_advance;
+}
+
+} // namespace VSTGUI::Cairo

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <string>
+
+#include "gui/cstring.h"
+#include "gui/platform/iplatformfont.h"
+
+namespace VSTGUI::Cairo {
+
+// A font resolved through fontconfig ("Arial" gives the metric-compatible
+// Liberation Sans when that is what fontconfig maps it to).
+class Font : public IPlatformFont {
+public:
+    Font(const UTF8String& name, CCoord size, std::int32_t style);
+    ~Font() noexcept override;
+
+    double getAscent() const override { return ascent; }
+    double getDescent() const override { return descent; }
+    double getLeading() const override { return leading; }
+    double getCapHeight() const override { return capHeight; }
+    void drawString(CDrawContext* context, UTF8StringPtr string, const CPoint& point,
+                    bool antialias = true) const override;
+    CCoord getStringWidth(CDrawContext* context, UTF8StringPtr string, bool antialias = true) const override;
+
+    // The family and file fontconfig chose.
+    const std::string& getFamily() const { return family; }
+    const std::string& getFile() const { return file; }
+    cairo_scaled_font_t* getScaledFont() const { return scaledFont; }
+
+private:
+    cairo_font_face_t* face = nullptr;
+    cairo_scaled_font_t* scaledFont = nullptr;
+    std::string family;
+    std::string file;
+    double size;
+    std::int32_t style;
+    double ascent = 0.;
+    double descent = 0.;
+    double leading = 0.;
+    double capHeight = 0.;
+};
+
+} // namespace VSTGUI::Cairo

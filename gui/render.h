@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "gui/cbitmap.h"
+#include "gui/cview.h"
+
+namespace hv1::gui {
+
+// Draws view and everything in it into a new bitmap of the view's size at
+// scale pixels per point, on a transparent background; a CFrame is drawn
+// with its zoom. Null for an empty view or when no offscreen image can be
+// made. Needs no display.
+VSTGUI::SharedPointer<VSTGUI::CBitmap> render_view(VSTGUI::CView* view, double scale = 1.);
+
+// Writes bitmap's first platform bitmap as a PNG file; false on failure.
+bool write_png(VSTGUI::CBitmap* bitmap, const std::string& path);
+
+// render_view, then write_png.
+bool render_to_png(VSTGUI::CView* view, const std::string& path, double scale = 1.);
+
+} // namespace hv1::gui

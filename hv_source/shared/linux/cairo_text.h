@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <memory>
+#include <string_view>
+
+namespace hv1 {
+
+// cairo objects held by std::unique_ptr.
+struct cairo_destroyer {
+    void operator()(cairo_t* cr) const noexcept { cairo_destroy(cr); }
+    void operator()(cairo_surface_t* surface) const noexcept { cairo_surface_destroy(surface); }
+};
+
+using cairo_ptr = std::unique_ptr<cairo_t, cairo_destroyer>;
+using cairo_surface_ptr = std::unique_ptr<cairo_surface_t, cairo_destroyer>;
+
+// Text in the windows we draw ourselves (alert dialogs, tooltips): the
+// sans-serif face at size points.
+void use_sans_font(cairo_t* cr, bool bold, double size);
+
+// How far text advances in the current font.
+double text_width(cairo_t* cr, std::string_view text);
+
+// A context for measuring text before any window exists; needs no display.
+cairo_ptr measuring_context();
+
+} // namespace hv1
