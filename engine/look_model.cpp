@@ -5,6 +5,7 @@
 
 #include "engine/hsl_model.h"
 #include "engine/resource_luts.h"
+#include "engine/skin_tone_data.h"
 #include "engine/velmora_parameters.h"
 
 namespace hv1 {
@@ -89,9 +90,7 @@ void apply_wheels(const look_settings& settings, const look_resources& resources
 
 void apply_sky_and_greenery(const look_settings& settings, const velmora_luts& luts, lattice& composed)
 {
-    lattice t;
-    resize_lattice(t);
-    fill_identity(t.begin(), t.end());
+    lattice t = identity_lattice();
     blend_directions(t, settings.sky_strength.value, settings.sky_angle.value,
                      {&luts.sky_dark_turquoise, &luts.sky_100, &luts.sky_bright_purple, &luts.sky_minus100});
     blend_directions(t, settings.greenery_strength.value, settings.greenery_angle.value,
@@ -129,6 +128,16 @@ void apply_film_contrast(const look_settings& settings, const velmora_luts& luts
 }
 
 } // namespace
+
+look_tables::look_tables()
+    : falloff(falloff_entries),
+      sonnenbrand(skintone_lut_sonnenbrand_data.begin(), skintone_lut_sonnenbrand_data.end()),
+      gelbsucht(skintone_lut_gelbsucht_data.begin(), skintone_lut_gelbsucht_data.end()),
+      haut_dunkler(skintone_lut_haut_dunkler_data.begin(), skintone_lut_haut_dunkler_data.end()),
+      haut_heller(skintone_lut_haut_heller_data.begin(), skintone_lut_haut_heller_data.end())
+{
+    fill_falloff_table(falloff.data());
+}
 
 look_settings default_look_settings()
 {

@@ -6,6 +6,7 @@
 // film contrast); each stage rounds in the order its code is written.
 
 #include <array>
+#include <vector>
 
 #include "engine/lattice.h"
 
@@ -62,6 +63,23 @@ struct look_resources {
     const lattice* skin_gelbsucht;
     const lattice* skin_haut_dunkler;
     const lattice* skin_haut_heller;
+};
+
+// The falloff table and the four skin lattices that every rebuild reads next
+// to the resource lattices; whoever rebuilds owns one and lends it out.
+struct look_tables {
+    look_tables();
+
+    look_resources resources(const velmora_luts* luts) const noexcept
+    {
+        return {luts, falloff.data(), &sonnenbrand, &gelbsucht, &haut_dunkler, &haut_heller};
+    }
+
+    std::vector<float> falloff; // falloff_entries, on the heap to keep owners small
+    lattice sonnenbrand;
+    lattice gelbsucht;
+    lattice haut_dunkler;
+    lattice haut_heller;
 };
 
 // Per-zone tables shared by the look model and the zone coupling.

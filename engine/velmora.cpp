@@ -1,10 +1,10 @@
 #include "engine/velmora.h"
 
+#include <limits>
 #include <mutex>
 #include <stdexcept>
 
 #include "engine/lattice_sample.h"
-#include "engine/skin_tone_data.h"
 
 namespace hv1 {
 
@@ -12,14 +12,6 @@ std::shared_ptr<velmora_luts> velmora::luts;
 std::atomic<bool> velmora::lut_init_done{false};
 
 namespace {
-
-lattice copy_skin_lattice(const skin_lattice_data& data)
-{
-    lattice lut = identity_lattice();
-    for (std::size_t i = 0; i < lattice_size; ++i)
-        lut[i] = data[i];
-    return lut;
-}
 
 look_setting read_setting(const std::shared_ptr<cparameter_continuous_v1>& parameter)
 {
@@ -30,17 +22,10 @@ look_setting read_setting(const std::shared_ptr<cparameter_continuous_v1>& param
 } // namespace
 
 velmora::velmora()
-    : falloff_table(falloff_entries),
+    : composed_lut(identity_lattice()),
       legacy_boost_skin_tones(std::numeric_limits<double>::infinity()),
       legacy_skin_tone_hue(std::numeric_limits<double>::infinity())
 {
-    resize_lattice(composed_lut);
-    fill_identity(composed_lut.begin(), composed_lut.end());
-    fill_falloff_table(falloff_table.data());
-    skintone_lut_sonnenbrand = copy_skin_lattice(skintone_lut_sonnenbrand_data);
-    skintone_lut_gelbsucht = copy_skin_lattice(skintone_lut_gelbsucht_data);
-    skintone_lut_haut_dunkler = copy_skin_lattice(skintone_lut_haut_dunkler_data);
-    skintone_lut_haut_heller = copy_skin_lattice(skintone_lut_haut_heller_data);
 }
 
 velmora::~velmora() = default;
@@ -150,13 +135,7 @@ void velmora::rebuild()
         fill_identity(composed_lut.begin(), composed_lut.end());
         return;
     }
-    const look_resources resources{luts.get(),
-                                   falloff_table.data(),
-                                   &skintone_lut_sonnenbrand,
-                                   &skintone_lut_gelbsucht,
-                                   &skintone_lut_haut_dunkler,
-                                   &skintone_lut_haut_heller};
-    rebuild_look(current_look(), resources, composed_lut);
+    rebuild_look(current_look(), tables.resources(luts.get()), composed_lut);
 }
 
 void velmora::transform_pixel(std::int64_t, std::int64_t, const argb_float* in, argb_float* out)
@@ -168,9 +147,8 @@ bool velmora::get_lut(lut_argb_variable* lut)
 {
     if (lut == nullptr)
         return false;
-    std::vector<argb_float> points(composed_lut.begin(), composed_lut.end());
     lut->edge = lattice_edge;
-    lut->points = std::move(points);
+    lut->points.assign(composed_lut.begin(), composed_lut.end());
     lut->title.clear();
     return true;
 }

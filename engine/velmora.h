@@ -85,11 +85,7 @@ private:
     continuous greenery_angle;
 
     lattice composed_lut;
-    std::vector<float> falloff_table; // 65536 entries, on the heap to keep the object small
-    lattice skintone_lut_sonnenbrand;
-    lattice skintone_lut_gelbsucht;
-    lattice skintone_lut_haut_dunkler;
-    lattice skintone_lut_haut_heller;
+    look_tables tables;
 
     double legacy_boost_skin_tones;
     double legacy_skin_tone_hue;

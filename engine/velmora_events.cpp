@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "engine/hsl_model.h"
 #include "engine/velmora.h"
 
 namespace hv1 {
@@ -15,24 +16,14 @@ constexpr std::array<std::uint32_t, 3> lightness_ids = {fnv1a("Shadows Lightness
 constexpr std::array<std::uint32_t, 3> range_ids = {fnv1a("Shadows Range"), fnv1a("Mids Range"),
                                                     fnv1a("Highlights Range")};
 
-// Always empty: warping with it gives the identity lattice.
-const std::vector<control_point> identity_control_points;
-
-std::int64_t clamp_units(std::int64_t v) noexcept
-{
-    return v < 0 ? 0 : (v > 100000 ? 100000 : v);
-}
-
 } // namespace
 
 void velmora::notify(event e)
 {
     switch (e.type) {
-    case event_initialized: {
-        std::vector<control_point> none = identity_control_points;
-        warp_lattice(composed_lut, falloff_table.data(), none.data(), none.data() + none.size());
+    case event_initialized:
+        fill_identity(composed_lut.begin(), composed_lut.end());
         break;
-    }
     case event_param_changed:
         couple_zone_chroma(e.uid);
         break;
@@ -120,8 +111,8 @@ void velmora::change_chroma(int zone)
     if (2.0 * static_cast<double>(static_cast<std::int32_t>(std::fabs(L - 50000.0))) + C > 100000.0)
         L = L > 50000.0 ? 100000.0 - 0.5 * C : 0.5 * C;
 
-    const std::int64_t cq = clamp_units(static_cast<std::int64_t>((C * 0.001) * 1000.0));
-    const std::int64_t lq = clamp_units(static_cast<std::int64_t>((L * 0.001) * 1000.0));
+    const std::int64_t cq = hsl_units((C * 0.001) * 1000.0);
+    const std::int64_t lq = hsl_units((L * 0.001) * 1000.0);
     const std::int64_t d = std::llabs(lq - 50000);
     const std::int64_t fitted = cq + 2 * d <= 100000 ? cq : 100000 - 2 * d;
     const std::int64_t half = fitted / 2;

@@ -192,6 +192,7 @@ CBitmapPixelAccess::CBitmapPixelAccess(CBitmap* bitmap, SharedPointer<IPlatformB
                                        std::uint32_t width, std::uint32_t height)
     : bitmap(bitmap)
     , pixelAccess(std::move(access))
+    , format(pixelAccess->getPixelFormat())
     , address(pixelAccess->getAddress())
     , currentPos(address)
     , bytesPerRow(pixelAccess->getBytesPerRow())
@@ -231,7 +232,7 @@ bool CBitmapPixelAccess::setPosition(std::uint32_t newX, std::uint32_t newY)
 void CBitmapPixelAccess::getColor(CColor& color) const
 {
     const std::uint8_t* p = currentPos;
-    switch (pixelAccess->getPixelFormat()) {
+    switch (format) {
     case IPlatformBitmapPixelAccess::kARGB:
         color = CColor(p[1], p[2], p[3], p[0]);
         break;
@@ -250,7 +251,7 @@ void CBitmapPixelAccess::getColor(CColor& color) const
 void CBitmapPixelAccess::setColor(const CColor& color)
 {
     std::uint8_t* p = currentPos;
-    switch (pixelAccess->getPixelFormat()) {
+    switch (format) {
     case IPlatformBitmapPixelAccess::kARGB:
         p[0] = color.alpha, p[1] = color.red, p[2] = color.green, p[3] = color.blue;
         break;

@@ -134,6 +134,8 @@ private:
 
     SharedPointer<CBitmap> bitmap;
     SharedPointer<IPlatformBitmapPixelAccess> pixelAccess;
+    // Fixed while the pixels are locked: read once, not per pixel.
+    IPlatformBitmapPixelAccess::PixelFormat format;
     std::uint8_t* address;
     std::uint8_t* currentPos;
     std::uint32_t bytesPerRow;

@@ -35,8 +35,6 @@ public:
     void fillRectWithBitmap(CBitmap* bitmap, const CRect& srcRect, const CRect& dstRect, float alpha) override;
     void endDraw() override;
 
-    cairo_t* getCairo() const { return cr; }
-
     // One drawing call: runs draw(cr) between cairo_save and cairo_restore,
     // with the context's clip, transform and antialiasing applied; nothing
     // when nothing can show (empty clip).

@@ -39,13 +39,22 @@ std::string patternString(FcPattern* pattern, const char* object)
     return {};
 }
 
+// Unhinted metrics: widths scale exactly with the size and the zoom, and
+// drawing places the glyphs where measuring said they would be.
+cairo_font_options_t* unhintedOptions()
+{
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    return options;
+}
+
 } // namespace
 
 Font::Font(const UTF8String& name, CCoord size, std::int32_t style) : size(size > 0. ? size : 12.), style(style)
 {
     if (FcPattern* match = matchFont(name, this->size, style)) {
         family = patternString(match, FC_FAMILY);
-        file = patternString(match, FC_FILE);
         face = cairo_ft_font_face_create_for_pattern(match);
         FcPatternDestroy(match);
     }
@@ -60,10 +69,7 @@ Font::Font(const UTF8String& name, CCoord size, std::int32_t style) : size(size 
     cairo_matrix_t ctm;
     cairo_matrix_init_scale(&fontMatrix, this->size, this->size);
     cairo_matrix_init_identity(&ctm);
-    cairo_font_options_t* options = cairo_font_options_create();
-    // Unhinted metrics: widths scale exactly with the size and the zoom.
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_t* options = unhintedOptions();
     scaledFont = cairo_scaled_font_create(face, &fontMatrix, &ctm, options);
     cairo_font_options_destroy(options);
 
@@ -90,9 +96,7 @@ void Font::drawString(CDrawContext* context, UTF8StringPtr string, const CPoint&
         return;
     cairoContext->drawInCurrentState([&](cairo_t* cr) {
         cairo_set_scaled_font(cr, scaledFont);
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_t* options = unhintedOptions();
         cairo_font_options_set_antialias(options, antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
         cairo_set_font_options(cr, options);
         cairo_font_options_destroy(options);

@@ -24,16 +24,13 @@ public:
                     bool antialias = true) const override;
     CCoord getStringWidth(CDrawContext* context, UTF8StringPtr string, bool antialias = true) const override;
 
-    // The family and file fontconfig chose.
+    // The family fontconfig chose.
     const std::string& getFamily() const { return family; }
-    const std::string& getFile() const { return file; }
-    cairo_scaled_font_t* getScaledFont() const { return scaledFont; }
 
 private:
     cairo_font_face_t* face = nullptr;
     cairo_scaled_font_t* scaledFont = nullptr;
     std::string family;
-    std::string file;
     double size;
     std::int32_t style;
     double ascent = 0.;

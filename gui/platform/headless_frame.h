@@ -32,7 +32,6 @@ public:
     // all is true) into the frame's image at scaleFactor pixels per frame
     // pixel, and forgets the region. The image is kept between renders.
     CBitmap* render(bool all = false, double scaleFactor = 1.);
-    CBitmap* getImage() const { return offscreen ? offscreen->getBitmap() : nullptr; }
 
     // The union of the redraw requests since the last render (empty when none).
     const CRect& getInvalidRegion() const { return invalidRegion; }

@@ -35,6 +35,12 @@ struct format_case {
     bytes4 expected;                   // a, r, g, b
 };
 
+// The case's name, not the bytes of its std::function, in test names.
+void PrintTo(const format_case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class PreviewBitmapFormat : public ::testing::TestWithParam<format_case> {};
 
 TEST_P(PreviewBitmapFormat, ConvertsColourBytesByFormatWithOpaqueAlpha)

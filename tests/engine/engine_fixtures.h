@@ -5,12 +5,10 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <vector>
 
 #include "engine/lattice.h"
 #include "engine/look_model.h"
 #include "engine/resource_luts.h"
-#include "engine/skin_tone_data.h"
 #include "shared/linux/cutils_linux.h"
 
 namespace hv1::test {
@@ -25,23 +23,12 @@ inline argb_float pixel(float r, float g, float b, float a = 1.0f)
     return {a, r, g, b};
 }
 
-inline lattice lattice_from(const skin_lattice_data& data)
-{
-    return lattice(data.begin(), data.end());
-}
-
 // Everything a rebuild reads, with the resource lattices either from the
 // test bundle or all identity (as in a bundle without its files).
-class look_fixture {
+class look_fixture : public look_tables {
 public:
     explicit look_fixture(bool with_resources)
-        : falloff(falloff_entries),
-          sonnenbrand(lattice_from(skintone_lut_sonnenbrand_data)),
-          gelbsucht(lattice_from(skintone_lut_gelbsucht_data)),
-          dunkler(lattice_from(skintone_lut_haut_dunkler_data)),
-          heller(lattice_from(skintone_lut_haut_heller_data))
     {
-        fill_falloff_table(falloff.data());
         if (with_resources) {
             luts = std::make_unique<velmora_luts>();
         } else {
@@ -50,10 +37,7 @@ public:
         }
     }
 
-    look_resources resources() const
-    {
-        return {luts.get(), falloff.data(), &sonnenbrand, &gelbsucht, &dunkler, &heller};
-    }
+    look_resources resources() const { return look_tables::resources(luts.get()); }
 
     lattice rebuild(const look_settings& settings) const
     {
@@ -62,11 +46,6 @@ public:
         return lut;
     }
 
-    std::vector<float> falloff;
-    lattice sonnenbrand;
-    lattice gelbsucht;
-    lattice dunkler;
-    lattice heller;
     std::unique_ptr<velmora_luts> luts;
 };
 

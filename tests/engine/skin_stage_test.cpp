@@ -179,7 +179,7 @@ TEST_F(SkinStage, BrightnessBlendsTheWholeLatticeUnmasked)
         float brightness;
         const lattice* k;
     };
-    for (const row& r : {row{-100.0f, &fixture.dunkler}, row{100.0f, &fixture.heller}}) {
+    for (const row& r : {row{-100.0f, &fixture.haut_dunkler}, row{100.0f, &fixture.haut_heller}}) {
         const lattice out = skin(0, 0, r.brightness, 0);
         for (std::size_t i = 0; i < lattice_size; ++i)
             ASSERT_TRUE(same_bits(out[i], (*r.k)[i])) << r.brightness << " entry " << i;

@@ -27,6 +27,13 @@ struct PixelCase {
     std::vector<std::pair<CPoint, CColor>> expected;
 };
 
+// Test names carry the case's name; the default printer would dump the
+// std::function's bytes, which differ from run to run.
+void PrintTo(const PixelCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class Primitives : public ::testing::TestWithParam<PixelCase> {};
 
 TEST_P(Primitives, DrawWhereAndWhatTheyShould)

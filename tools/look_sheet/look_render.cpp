@@ -9,18 +9,12 @@
 #include <string_view>
 
 #include "chart/colour_chart.h"
-#include "engine/skin_tone_data.h"
 #include "engine/velmora_parameters.h"
 #include "shared/linux/cutils_linux.h"
 
 namespace hv1::look_sheet {
 
 namespace {
-
-lattice copy_of(const skin_lattice_data& data)
-{
-    return lattice(data.begin(), data.end());
-}
 
 std::string_view trimmed(std::string_view text)
 {
@@ -34,13 +28,7 @@ std::string_view trimmed(std::string_view text)
 } // namespace
 
 look_renderer::look_renderer(const std::string& resources_dir)
-    : falloff_(falloff_entries),
-      sonnenbrand_(copy_of(skintone_lut_sonnenbrand_data)),
-      gelbsucht_(copy_of(skintone_lut_gelbsucht_data)),
-      haut_dunkler_(copy_of(skintone_lut_haut_dunkler_data)),
-      haut_heller_(copy_of(skintone_lut_haut_heller_data))
 {
-    fill_falloff_table(falloff_.data());
     cutils_linux folder(resources_dir);
     luts_ = std::make_unique<velmora_luts>(folder);
     // The loader turns a file it cannot use into the identity without a word.
@@ -52,10 +40,8 @@ look_renderer::look_renderer(const std::string& resources_dir)
 
 lattice look_renderer::compose(const look_settings& settings) const
 {
-    const look_resources resources{luts_.get(), falloff_.data(), &sonnenbrand_, &gelbsucht_, &haut_dunkler_,
-                                   &haut_heller_};
     lattice lut = identity_lattice();
-    rebuild_look(settings, resources, lut);
+    rebuild_look(settings, tables_.resources(luts_.get()), lut);
     return lut;
 }
 

@@ -30,11 +30,7 @@ public:
     static std::shared_ptr<image> render(const lattice& lut, const image& source);
 
 private:
-    std::vector<float> falloff_;
-    lattice sonnenbrand_;
-    lattice gelbsucht_;
-    lattice haut_dunkler_;
-    lattice haut_heller_;
+    look_tables tables_;
     std::unique_ptr<velmora_luts> luts_;
     std::vector<std::string> unusable_;
 };

@@ -15,30 +15,13 @@
 #include "shared/linux/alert_presenter.h"
 #include "shared/linux/bundle_location.h"
 #include "shared/linux/spawn_detached.h"
+#include "shared/linux/unique_fd.h"
 #include "shared/linux/x11_screen.h"
 #include "shared/log.h"
 
 namespace hv1 {
 
 namespace {
-
-class unique_fd {
-public:
-    explicit unique_fd(int fd) noexcept : fd_(fd) {}
-    ~unique_fd()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    unique_fd(const unique_fd&) = delete;
-    unique_fd& operator=(const unique_fd&) = delete;
-
-    int get() const noexcept { return fd_; }
-    explicit operator bool() const noexcept { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
 
 struct dir_closer {
     void operator()(DIR* dir) const noexcept { ::closedir(dir); }

@@ -9,31 +9,9 @@
 #include <cerrno>
 
 #include "shared/linux/spawn_detached.h"
+#include "shared/linux/unique_fd.h"
 
 namespace hv1 {
-
-namespace {
-
-class unique_fd {
-public:
-    explicit unique_fd(int fd = -1) noexcept : fd_(fd) {}
-    ~unique_fd() { reset(); }
-    unique_fd(const unique_fd&) = delete;
-    unique_fd& operator=(const unique_fd&) = delete;
-
-    int get() const noexcept { return fd_; }
-    void reset() noexcept
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_;
-};
-
-} // namespace
 
 std::optional<captured_run> run_capturing(const std::string& program, const std::vector<std::string>& arguments,
                                           const std::function<void()>& while_waiting)
