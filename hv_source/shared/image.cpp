@@ -204,7 +204,12 @@ void copy_image(image& dst, const image& src)
         constexpr std::uint64_t max_bytes = std::numeric_limits<std::size_t>::max();
         if (width != 0 && (height > max_bytes / width || height * width > max_bytes / pixel))
             throw std::bad_array_new_length();
-        auto* buffer = new std::uint8_t[width * height * pixel]();
+        // Every byte is written by the row copy below; only a source without
+        // pixels leaves the new buffer to be cleared.
+        const std::size_t bytes = width * height * pixel;
+        auto* buffer = new std::uint8_t[bytes];
+        if (src_data == nullptr)
+            std::memset(buffer, 0, bytes);
         if (dst.owns_data)
             old_buffer = dst.data;
         dst.data = buffer;
