@@ -63,7 +63,8 @@ inline std::uint32_t low_byte(std::int32_t v) noexcept
 }
 
 constexpr float scale_argb16 = 1.0f / 256.0f;     // format 1
-constexpr float scale_16_of_32768 = 255.0f / 32768.0f; // formats 2 and 5
+constexpr float scale_16_of_32768 = 255.0f / 32768.0f; // format 2
+constexpr float scale_16_of_65535 = 255.0f / 65535.0f; // format 5, whose full scale is 65535
 constexpr float scale_float = 255.0f;
 
 // Red, green and blue bytes of one source pixel of format F.
@@ -81,7 +82,9 @@ inline rgb_bytes read_rgb(const std::uint8_t* p) noexcept
     } else if constexpr (F == image_format_rgba8) {
         return {p[0], p[1], p[2]};
     } else if constexpr (F == image_format_argb16 || F == image_format_argb16_alt || F == image_format_rgba16) {
-        constexpr float scale = F == image_format_argb16 ? scale_argb16 : scale_16_of_32768;
+        constexpr float scale = F == image_format_argb16   ? scale_argb16
+                                : F == image_format_rgba16 ? scale_16_of_65535
+                                                           : scale_16_of_32768;
         constexpr std::size_t first = F == image_format_rgba16 ? 0 : 1;
         return {low_byte(truncate_i32(static_cast<float>(load_lane<std::uint16_t>(p, first)) * scale)),
                 low_byte(truncate_i32(static_cast<float>(load_lane<std::uint16_t>(p, first + 1)) * scale)),

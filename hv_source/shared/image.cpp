@@ -45,7 +45,10 @@ Lane load_lane(const std::uint8_t* pixel, std::size_t i) noexcept
 }
 
 constexpr float full_scale_8 = 255.0f;
+// The ARGB 16-bit formats come from hosts whose white is 32767; the RGBA one
+// is made only from OpenFX frames, whose white is 65535.
 constexpr float full_scale_16 = 32767.0f;
+constexpr float full_scale_16_rgba = 65535.0f;
 
 // One pixel of format F as a, r, g, b. A template so that the per-row loops
 // pick the reader once per row instead of switching per pixel.
@@ -62,8 +65,10 @@ argb_float read_as(const std::uint8_t* p) noexcept
     } else if constexpr (F == image_format_rgba8) {
         return {p[3] / full_scale_8, p[0] / full_scale_8, p[1] / full_scale_8, p[2] / full_scale_8};
     } else if constexpr (F == image_format_rgba16) {
-        return {load_lane<std::uint16_t>(p, 3) / full_scale_16, load_lane<std::uint16_t>(p, 0) / full_scale_16,
-                load_lane<std::uint16_t>(p, 1) / full_scale_16, load_lane<std::uint16_t>(p, 2) / full_scale_16};
+        return {load_lane<std::uint16_t>(p, 3) / full_scale_16_rgba,
+                load_lane<std::uint16_t>(p, 0) / full_scale_16_rgba,
+                load_lane<std::uint16_t>(p, 1) / full_scale_16_rgba,
+                load_lane<std::uint16_t>(p, 2) / full_scale_16_rgba};
     } else {
         static_assert(F == image_format_rgba_float);
         return {load_lane<float>(p, 3), load_lane<float>(p, 0), load_lane<float>(p, 1), load_lane<float>(p, 2)};

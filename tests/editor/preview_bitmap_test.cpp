@@ -75,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                     [](image& p) { put_pixel<float>(p, 0, 0, 0.f, nan, inf, 1e30f); }, {255, 0, 0, 0}},
         format_case{"rgba8_bytes_as_they_are", image_format_rgba8,
                     [](image& p) { put_pixel<std::uint8_t>(p, 0, 0, 10, 20, 30, 9); }, {255, 10, 20, 30}},
-        format_case{"rgba16_times_255_over_32768", image_format_rgba16,
-                    [](image& p) { put_pixel<std::uint16_t>(p, 0, 0, 32768, 0, 16384, 0); }, {255, 255, 0, 127}},
+        format_case{"rgba16_times_255_over_65535", image_format_rgba16,
+                    [](image& p) { put_pixel<std::uint16_t>(p, 0, 0, 65535, 0, 32768, 0); }, {255, 255, 0, 127}},
         format_case{"rgba_float_times_255", image_format_rgba_float,
                     [](image& p) { put_pixel<float>(p, 0, 0, 0.5f, 1.2f, -0.1f, 0.f); }, {255, 127, 50, 231}}),
     [](const auto& info) { return std::string(info.param.name); });

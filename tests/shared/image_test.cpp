@@ -65,8 +65,9 @@ TEST(ImageReadPixel, EveryFormatByItsTable)
         {"argb float", 3, 16, lane_bytes<float>({0.25f, -0.5f, 1.5f, 0.75f}),
          {0.25f, -0.5f, 1.5f, 0.75f}},
         {"rgba8", 4, 4, {255, 0, 0, 128}, {128 / 255.0f, 1.0f, 0.0f, 0.0f}},
-        {"rgba16", 5, 8, lane_bytes<std::uint16_t>({32767, 0, 100, 16384}),
-         {16384 / 32767.0f, 1.0f, 0.0f, 100 / 32767.0f}},
+        // The RGBA 16-bit format holds OpenFX frames: white is 65535, not 32767.
+        {"rgba16", 5, 8, lane_bytes<std::uint16_t>({65535, 0, 32767, 32768}),
+         {32768 / 65535.0f, 1.0f, 0.0f, 32767 / 65535.0f}},
         {"rgba float", 6, 16, lane_bytes<float>({0.1f, 0.2f, 0.3f, 0.4f}),
          {0.4f, 0.1f, 0.2f, 0.3f}},
     };

@@ -1,0 +1,111 @@
+// CreateInstance, InstanceChanged and DestroyInstance: the life of one
+// effect instance and its entry in the instance registry.
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "engine/velmora.h"
+#include "ofx_actions.h"
+#include "ofx_host_interface.h"
+#include "ofx_instances.h"
+#include "ofx_params_sync.h"
+#include "ofx_shell_state.h"
+#include "ofx_state_codec.h"
+#include "shared/log.h"
+
+namespace hv1 {
+
+namespace {
+
+OfxPropertySetHandle property_set_of(OfxImageEffectHandle instance)
+{
+    OfxPropertySetHandle props = nullptr;
+    if (gHostSuites.image_effect->getPropertySet(instance, &props) != kOfxStatOK)
+        return nullptr;
+    return props;
+}
+
+// The instance's record as the host keeps it; null without one.
+ofx_instance_data* instance_data_of(OfxImageEffectHandle instance)
+{
+    const OfxPropertySetHandle props = property_set_of(instance);
+    if (props == nullptr)
+        return nullptr;
+    void* data = nullptr;
+    if (gHostSuites.property->propGetPointer(props, kOfxPropInstanceData, 0, &data) != kOfxStatOK)
+        return nullptr;
+    return static_cast<ofx_instance_data*>(data);
+}
+
+// The stored "binaryStateParam" text applied as values from the host; a text
+// that cannot be had or does not decode leaves the defaults.
+void restore_state(OfxImageEffectHandle instance, icomponent_v1& component)
+{
+    OfxParamSetHandle set = nullptr;
+    OfxParamHandle param = nullptr;
+    OfxPropertySetHandle param_props = nullptr;
+    char* text = nullptr;
+    if (gHostSuites.image_effect->getParamSet(instance, &set) != kOfxStatOK ||
+        gHostSuites.parameter->paramGetHandle(set, state_param_name, &param, nullptr) != kOfxStatOK ||
+        gHostSuites.parameter->paramGetPropertySet(param, &param_props) != kOfxStatOK ||
+        gHostSuites.parameter->paramGetValue(param, &text) != kOfxStatOK || text == nullptr)
+        return;
+    const std::vector<std::uint8_t> blob = decode_state_text(text);
+    if (!blob.empty())
+        component.set_state(blob, true);
+}
+
+} // namespace
+
+OfxStatus CreateInstance(OfxImageEffectHandle instance)
+{
+    std::shared_ptr<icomponent_v1> component = std::make_shared<velmora>();
+
+    try {
+        component->initialize(std::make_shared<ofx_host_interface>(component));
+    } catch (...) {
+        log("Exception in InitComponent");
+    }
+    try {
+        restore_state(instance, *component);
+    } catch (...) {
+        log("Exception in SetStateVectorInComponent");
+    }
+    try {
+        SetAllParamsToComponent(instance, component, std::nan(""));
+    } catch (...) {
+        log("Exception in SetAllParamsToComponent");
+    }
+
+    auto data = std::make_shared<ofx_instance_data>();
+    data->token = instance_map().next_token();
+    log("New component token is {0}", data->token);
+    ofx_instance_data* const record = data.get();
+    instance_map().insert(record->token, {std::move(data), std::move(component)});
+
+    if (const OfxPropertySetHandle props = property_set_of(instance))
+        gHostSuites.property->propSetPointer(props, kOfxPropInstanceData, 0, record);
+    return kOfxStatOK;
+}
+
+OfxStatus InstanceChanged(OfxImageEffectHandle instance, OfxPropertySetHandle in_args)
+{
+    ofx_instance_data* const data = instance_data_of(instance);
+    char* name = nullptr;
+    const OfxStatus status = gHostSuites.property->propGetString(in_args, kOfxPropName, 0, &name);
+    if (status == kOfxStatOK && name != nullptr && std::strcmp(name, open_gui_param_name) == 0 && data != nullptr) {
+        log("Open GUI requested!");
+        data->open_gui.store(true);
+    }
+    return status;
+}
+
+OfxStatus DestroyInstance(OfxImageEffectHandle instance)
+{
+    if (const ofx_instance_data* const data = instance_data_of(instance))
+        instance_map().erase(data->token);
+    return kOfxStatOK;
+}
+
+} // namespace hv1

@@ -1,0 +1,45 @@
+/* The property suite: typed, indexed values held in the host's property
+ * sets. Every function pointer in the standard's order. Plain C. */
+#ifndef VELMORA_OFX_API_PROPERTY_H
+#define VELMORA_OFX_API_PROPERTY_H
+
+#include "ofx_core.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define kOfxPropertySuite "OfxPropertySuite"
+
+/* index selects one dimension of a multi-dimensional property; the ...N
+ * variants move count dimensions at once. Getters return strings that stay
+ * owned by the host. */
+typedef struct OfxPropertySuiteV1 {
+    OfxStatus (*propSetPointer)(OfxPropertySetHandle properties, const char* property, int index, void* value);
+    OfxStatus (*propSetString)(OfxPropertySetHandle properties, const char* property, int index, const char* value);
+    OfxStatus (*propSetDouble)(OfxPropertySetHandle properties, const char* property, int index, double value);
+    OfxStatus (*propSetInt)(OfxPropertySetHandle properties, const char* property, int index, int value);
+    OfxStatus (*propSetPointerN)(OfxPropertySetHandle properties, const char* property, int count,
+                                 void* const* value);
+    OfxStatus (*propSetStringN)(OfxPropertySetHandle properties, const char* property, int count,
+                                const char* const* value);
+    OfxStatus (*propSetDoubleN)(OfxPropertySetHandle properties, const char* property, int count,
+                                const double* value);
+    OfxStatus (*propSetIntN)(OfxPropertySetHandle properties, const char* property, int count, const int* value);
+    OfxStatus (*propGetPointer)(OfxPropertySetHandle properties, const char* property, int index, void** value);
+    OfxStatus (*propGetString)(OfxPropertySetHandle properties, const char* property, int index, char** value);
+    OfxStatus (*propGetDouble)(OfxPropertySetHandle properties, const char* property, int index, double* value);
+    OfxStatus (*propGetInt)(OfxPropertySetHandle properties, const char* property, int index, int* value);
+    OfxStatus (*propGetPointerN)(OfxPropertySetHandle properties, const char* property, int count, void** value);
+    OfxStatus (*propGetStringN)(OfxPropertySetHandle properties, const char* property, int count, char** value);
+    OfxStatus (*propGetDoubleN)(OfxPropertySetHandle properties, const char* property, int count, double* value);
+    OfxStatus (*propGetIntN)(OfxPropertySetHandle properties, const char* property, int count, int* value);
+    OfxStatus (*propReset)(OfxPropertySetHandle properties, const char* property);
+    OfxStatus (*propGetDimension)(OfxPropertySetHandle properties, const char* property, int* count);
+} OfxPropertySuiteV1;
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* VELMORA_OFX_API_PROPERTY_H */
