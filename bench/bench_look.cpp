@@ -47,6 +47,11 @@ bool all_identity(const velmora_luts& luts)
 
 } // namespace
 
+std::span<const std::pair<const char*, float>> full_look_settings()
+{
+    return full_look;
+}
+
 const std::vector<argb_float>& uhd_frame()
 {
     static const std::vector<argb_float> frame = [] {

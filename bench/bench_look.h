@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "shared/argb_float.h"
@@ -18,6 +20,10 @@ inline constexpr std::uint64_t frame_height = 2160;
 // A UHD frame of seeded random pixels, every lane in 0..1 and alpha 1; the
 // same frame on every call.
 const std::vector<argb_float>& uhd_frame();
+
+// The full look: parameter names (as the hosts name their parameters too)
+// and values.
+std::span<const std::pair<const char*, float>> full_look_settings();
 
 // An initialised effect with the full look set (not yet rebuilt).
 std::shared_ptr<icomponent_v1> make_graded_effect();

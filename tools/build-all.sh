@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything (optimised), renders the look sheet of every grading
-# direction and tells where the products are.
+# direction and the colour chart through the OpenFX bundle, and tells where
+# the products are.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,6 +9,7 @@ bash tools/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)"
 cmake --build --preset release --target look_sheets
+cmake --build --preset release --target ofx_render_chart
 
 echo
 echo "Build products (build/release):"
@@ -16,5 +18,17 @@ echo "  colour engine:     $(find build/release -name 'libhv_engine.a' | head -n
 echo "  resource lattices: build/release/resources/luts/"
 echo "  look-sheet tool:   $(find build/release -name 'look_sheet' -type f | head -n 1)"
 echo "  engine benchmark:  $(find build/release -name 'engine_bench' -type f | head -n 1) (run on demand)"
+echo "  OpenFX benchmark:  build/release/bench/ofx_render_bench (run on demand)"
+echo "  OpenFX render:     build/release/tools/ofx_render/ofx_render (--help)"
+echo
+echo "Plug-in bundles:"
+echo "  OpenFX:                        build/release/bundles/velmoraofx.ofx.bundle"
+ae_bundle=build/release/bundles/velmorapremiereae.plugin
+if [ -d "$ae_bundle" ]; then
+  echo "  After Effects / Premiere Pro:  $ae_bundle"
+fi
 echo
 echo "Look sheet of every direction: build/release/look_sheets/all_directions.png"
+echo "Colour chart through the OpenFX bundle:"
+echo "  before: build/release/ofx_render/chart_before.png"
+echo "  after:  build/release/ofx_render/chart_after.png"

@@ -2,6 +2,9 @@
 
 #include <png.h>
 
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -107,6 +110,159 @@ std::shared_ptr<image> read_png(const std::string& path, std::string& error)
         }
     }
     return frame;
+}
+
+} // namespace hv1::chart
+
+// ---- samples as stored ----------------------------------------------------------
+
+namespace hv1::chart {
+
+namespace {
+
+// libpng reports errors by longjmp; the functions that call setjmp below hold
+// no object with a destructor, and everything they fill belongs to the caller.
+struct png_failure {
+    char message[256] = "";
+};
+
+void on_png_error(png_structp png, png_const_charp message)
+{
+    auto* failure = static_cast<png_failure*>(png_get_error_ptr(png));
+    std::snprintf(failure->message, sizeof failure->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void on_png_warning(png_structp, png_const_charp) {}
+
+class file_handle {
+public:
+    file_handle(const std::string& path, const char* mode) : file_(std::fopen(path.c_str(), mode)) {}
+    ~file_handle()
+    {
+        if (file_ != nullptr)
+            std::fclose(file_);
+    }
+    file_handle(const file_handle&) = delete;
+    file_handle& operator=(const file_handle&) = delete;
+    std::FILE* get() const noexcept { return file_; }
+
+private:
+    std::FILE* file_;
+};
+
+constexpr std::uint64_t max_sample_bytes = std::uint64_t{1} << 32;
+
+bool read_samples(png_structp png, png_infop info, std::FILE* file, png_samples& picture,
+                  std::vector<png_bytep>& rows, std::string& error)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_init_io(png, file);
+    png_read_info(png, info);
+    const int depth = png_get_bit_depth(png, info);
+    const int colour = png_get_color_type(png, info);
+    png_set_expand(png);
+    if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(png);
+    if ((colour & PNG_COLOR_MASK_ALPHA) == 0 && !png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_add_alpha(png, 0xffff, PNG_FILLER_AFTER);
+    if (depth == 16)
+        png_set_swap(png); // the file is big-endian
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+
+    picture.width = png_get_image_width(png, info);
+    picture.height = png_get_image_height(png, info);
+    picture.bit_depth = png_get_bit_depth(png, info);
+    const std::uint64_t row_bytes = std::uint64_t{picture.width} * 4 * (picture.bit_depth == 16 ? 2 : 1);
+    if (png_get_rowbytes(png, info) != row_bytes || row_bytes * picture.height > max_sample_bytes) {
+        error = "the picture is too large or of an unexpected layout";
+        return false;
+    }
+    picture.bytes.resize(row_bytes * picture.height);
+    rows.resize(picture.height);
+    for (std::uint32_t y = 0; y < picture.height; ++y)
+        rows[y] = picture.bytes.data() + y * row_bytes;
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    return true;
+}
+
+bool write_samples(png_structp png, png_infop info, std::FILE* file, const png_samples& picture,
+                   std::vector<png_bytep>& rows)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_init_io(png, file);
+    png_set_IHDR(png, info, picture.width, picture.height, picture.bit_depth, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    if (picture.bit_depth == 16)
+        png_set_swap(png);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    return true;
+}
+
+} // namespace
+
+bool read_png_samples(const std::string& path, png_samples& picture, std::string& error)
+{
+    const file_handle file(path, "rb");
+    if (file.get() == nullptr) {
+        error = "cannot read " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    png_byte signature[8] = {};
+    if (std::fread(signature, 1, sizeof signature, file.get()) != sizeof signature ||
+        png_sig_cmp(signature, 0, sizeof signature) != 0) {
+        error = "cannot read " + path + ": not a PNG file";
+        return false;
+    }
+    png_failure failure;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, on_png_error, on_png_warning);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    std::vector<png_bytep> rows;
+    std::string layout_error;
+    bool ok = false;
+    if (info != nullptr) {
+        png_set_sig_bytes(png, sizeof signature);
+        ok = read_samples(png, info, file.get(), picture, rows, layout_error);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (!ok) {
+        error = "cannot read " + path + ": " +
+                (!layout_error.empty() ? layout_error : failure.message[0] != 0 ? failure.message : "out of memory");
+        picture = {};
+    }
+    return ok;
+}
+
+bool write_png_samples(const png_samples& picture, const std::string& path, std::string& error)
+{
+    const std::uint64_t row_bytes = std::uint64_t{picture.width} * 4 * (picture.bit_depth == 16 ? 2 : 1);
+    if ((picture.bit_depth != 8 && picture.bit_depth != 16) || picture.width == 0 || picture.height == 0 ||
+        picture.width > png_max_edge || picture.height > png_max_edge || picture.bytes.size() != row_bytes * picture.height) {
+        error = "cannot write " + path + ": the samples do not make a picture";
+        return false;
+    }
+    const file_handle file(path, "wb");
+    if (file.get() == nullptr) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::vector<png_bytep> rows(picture.height);
+    for (std::uint32_t y = 0; y < picture.height; ++y)
+        rows[y] = const_cast<png_bytep>(picture.bytes.data() + y * row_bytes);
+    png_failure failure;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, on_png_error, on_png_warning);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    const bool ok = info != nullptr && write_samples(png, info, file.get(), picture, rows);
+    png_destroy_write_struct(&png, &info);
+    if (!ok)
+        error = "cannot write " + path + ": " + (failure.message[0] != 0 ? failure.message : "out of memory");
+    return ok;
 }
 
 } // namespace hv1::chart

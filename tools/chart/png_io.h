@@ -1,10 +1,13 @@
 #pragma once
 
 // PNG files for the tools: frames of any pixel format written as 8-bit RGBA,
-// and PNG files read back as float ARGB frames.
+// and PNG files read back as float ARGB frames; or a PNG's samples as they
+// are stored, 8 or 16 bits per channel.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "shared/image.h"
 
@@ -22,5 +25,23 @@ bool write_png(const image& picture, const std::string& path, std::string& error
 // Reads a PNG into a new float ARGB frame (format 3), each channel code / 255.
 // On failure returns null and says why in `error`.
 std::shared_ptr<image> read_png(const std::string& path, std::string& error);
+
+// RGBA samples, rows top to bottom, packed: width × 4 samples of bit_depth
+// bits (8 or 16; 16-bit samples in the machine's byte order, full scale 65535).
+struct png_samples {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    int bit_depth = 8;
+    std::vector<std::uint8_t> bytes;
+};
+
+// Reads a PNG keeping its precision: 16-bit files give 16-bit samples, all
+// others 8-bit ones. Grey becomes RGB, palettes are expanded, a missing alpha
+// is opaque; sample values are not converted otherwise (no gamma handling).
+// On failure returns false and says why in `error`.
+bool read_png_samples(const std::string& path, png_samples& picture, std::string& error);
+
+// Writes samples as an RGBA PNG of their bit depth.
+bool write_png_samples(const png_samples& picture, const std::string& path, std::string& error);
 
 } // namespace hv1::chart

@@ -1,0 +1,156 @@
+// ofx_render: renders a picture through the OpenFX bundle as a host does.
+//
+//   ofx_render --out after.png [--in picture.png] [--before before.png]
+//              [--set "Sky Strength=60"]... [--bundle path/to/velmoraofx.ofx]
+//
+// An 8-bit PNG is rendered as an 8-bit frame, a 16-bit PNG as a 16-bit one,
+// and the result is written at the same depth. Without --in the colour chart
+// is rendered (8-bit). --set takes a host parameter name and a number (the
+// bypass also takes on/off). Exit codes: 0 done, 1 wrong arguments or
+// parameter values, 2 a file could not be read or written, 3 the plug-in
+// could not be loaded or failed to render.
+
+#include <charconv>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chart/colour_chart.h"
+#include "chart/png_io.h"
+#include "ofx_render/render_job.h"
+
+namespace {
+
+constexpr int exit_usage = 1;
+constexpr int exit_file = 2;
+constexpr int exit_plugin = 3;
+
+constexpr const char* usage_text =
+    "usage: ofx_render --out <png> [--in <png>] [--before <png>] [--set \"Name=value\"]... [--bundle <module>]\n"
+    "  --in      picture to render, 8 or 16 bits per channel (default: the colour chart, 8 bits)\n"
+    "  --out     where the rendered picture goes (same bit depth as the input)\n"
+    "  --before  also write the unprocessed input there\n"
+    "  --set     a host parameter by name, e.g. --set \"Sky Strength=60\" (repeatable)\n"
+    "  --bundle  the plug-in module (default: the velmoraofx bundle of this build)\n";
+
+struct options {
+    bool help = false;
+    std::string in;
+    std::string out;
+    std::string before;
+    std::string bundle;
+    std::vector<hv1::tools::parameter_setting> settings;
+};
+
+// Parses "Name=value"; the value a number, or on/off/true/false.
+bool parse_setting(std::string_view text, hv1::tools::parameter_setting& setting)
+{
+    const auto equals = text.rfind('=');
+    if (equals == std::string_view::npos || equals == 0)
+        return false;
+    setting.name = std::string(text.substr(0, equals));
+    const std::string_view value = text.substr(equals + 1);
+    if (value == "on" || value == "true") {
+        setting.value = 1;
+        return true;
+    }
+    if (value == "off" || value == "false") {
+        setting.value = 0;
+        return true;
+    }
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), setting.value);
+    return error == std::errc{} && end == value.data() + value.size();
+}
+
+bool parse(int argc, char** argv, options& o)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+            return true;
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "ofx_render: %s needs a value\n", argv[i]);
+            return false;
+        }
+        const char* value = argv[++i];
+        if (arg == "--in") {
+            o.in = value;
+        } else if (arg == "--out") {
+            o.out = value;
+        } else if (arg == "--before") {
+            o.before = value;
+        } else if (arg == "--bundle") {
+            o.bundle = value;
+        } else if (arg == "--set") {
+            hv1::tools::parameter_setting setting;
+            if (!parse_setting(value, setting)) {
+                std::fprintf(stderr, "ofx_render: --set wants \"Name=number\", not \"%s\"\n", value);
+                return false;
+            }
+            o.settings.push_back(std::move(setting));
+        } else {
+            std::fprintf(stderr, "ofx_render: unknown option %s\n", argv[i - 1]);
+            return false;
+        }
+    }
+    if (o.out.empty()) {
+        std::fprintf(stderr, "ofx_render: --out is required\n");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    options o;
+    const bool parsed = parse(argc, argv, o);
+    if (o.help) {
+        std::fputs(usage_text, stdout);
+        return 0;
+    }
+    if (!parsed) {
+        std::fputs(usage_text, stderr);
+        return exit_usage;
+    }
+
+    std::string error;
+    hv1::chart::png_samples input;
+    if (o.in.empty()) {
+        input = hv1::tools::chart_samples(*hv1::chart::make_chart_image());
+    } else if (!hv1::chart::read_png_samples(o.in, input, error)) {
+        std::fprintf(stderr, "ofx_render: %s\n", error.c_str());
+        return exit_file;
+    }
+    if (!o.before.empty() && !hv1::chart::write_png_samples(input, o.before, error)) {
+        std::fprintf(stderr, "ofx_render: %s\n", error.c_str());
+        return exit_file;
+    }
+
+    hv1::chart::png_samples output;
+    try {
+        hv1::tools::render_job job(o.bundle);
+        if (!job.apply(o.settings, error)) {
+            std::fprintf(stderr, "ofx_render: %s\n", error.c_str());
+            return exit_usage;
+        }
+        if (!job.render(input, output, error)) {
+            std::fprintf(stderr, "ofx_render: %s\n", error.c_str());
+            return exit_plugin;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ofx_render: %s\n", e.what());
+        return exit_plugin;
+    }
+
+    if (!hv1::chart::write_png_samples(output, o.out, error)) {
+        std::fprintf(stderr, "ofx_render: %s\n", error.c_str());
+        return exit_file;
+    }
+    return 0;
+}

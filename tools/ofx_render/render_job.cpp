@@ -1,0 +1,136 @@
+#include "ofx_render/render_job.h"
+
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+#include "chart/png_io.h"
+
+namespace hv1::tools {
+
+using test::ofx::bit_depth;
+using test::ofx::frame;
+using test::ofx::param_kind;
+using test::ofx::param_object;
+
+namespace {
+
+std::filesystem::path module_path(const std::string& module)
+{
+    return module.empty() ? test::ofx::test_host::default_bundle() : std::filesystem::path(module);
+}
+
+// The effect's own parameters: every host parameter but the button and the stored state.
+bool is_effect_parameter(const param_object& p)
+{
+    return p.kind() == param_kind::real || p.kind() == param_kind::integer || p.kind() == param_kind::boolean;
+}
+
+std::string format_number(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+// PNG rows run top to bottom, OpenFX rows bottom to top.
+void copy_rows(const std::uint8_t* from, std::size_t row_bytes, std::uint32_t height, frame& to)
+{
+    for (std::uint32_t r = 0; r < height; ++r)
+        std::memcpy(to.pixel(0, static_cast<int>(height - 1 - r)), from + r * row_bytes, row_bytes);
+}
+
+} // namespace
+
+chart::png_samples chart_samples(const image& picture)
+{
+    chart::png_samples samples;
+    samples.width = static_cast<std::uint32_t>(picture.width);
+    samples.height = static_cast<std::uint32_t>(picture.height);
+    samples.bit_depth = 8;
+    samples.bytes.resize(picture.width * picture.height * 4);
+    const std::size_t pixel_bytes = bytes_per_pixel(picture.format);
+    std::uint8_t* out = samples.bytes.data();
+    for (std::uint64_t y = 0; y < picture.height; ++y) {
+        const std::uint8_t* in = picture.row(y);
+        for (std::uint64_t x = 0; x < picture.width; ++x, in += pixel_bytes, out += 4) {
+            const argb_float pixel = read_pixel(picture.format, in);
+            out[0] = chart::to_8bit(pixel.r);
+            out[1] = chart::to_8bit(pixel.g);
+            out[2] = chart::to_8bit(pixel.b);
+            out[3] = chart::to_8bit(pixel.a);
+        }
+    }
+    return samples;
+}
+
+render_job::render_job(const std::string& module) : host_(module_path(module))
+{
+    host_.start();
+    instance_ = host_.create_instance();
+    if (instance_->create_status() != kOfxStatOK)
+        throw std::runtime_error("the plug-in could not create an instance (status " +
+                                 std::to_string(instance_->create_status()) + ")");
+}
+
+bool render_job::apply(const std::vector<parameter_setting>& settings, std::string& error)
+{
+    for (const auto& setting : settings) {
+        const param_object* p = instance_->has_param(setting.name) ? &instance_->param(setting.name) : nullptr;
+        if (p == nullptr || !is_effect_parameter(*p)) {
+            error = "the effect has no parameter \"" + setting.name + "\"; its parameters are:";
+            for (const param_object* definition : host_.param_definitions())
+                if (is_effect_parameter(*definition))
+                    error += "\n  " + definition->name();
+            return false;
+        }
+        double min = 0;
+        double max = 1;
+        if (p->kind() == param_kind::real) {
+            min = p->properties().get_double(kOfxParamPropMin);
+            max = p->properties().get_double(kOfxParamPropMax);
+        } else if (p->kind() == param_kind::integer) {
+            min = p->properties().get_int(kOfxParamPropMin);
+            max = p->properties().get_int(kOfxParamPropMax);
+        }
+        const bool whole = p->kind() != param_kind::real;
+        if (!(setting.value >= min && setting.value <= max) || (whole && std::trunc(setting.value) != setting.value)) {
+            error = "\"" + setting.name + "\" takes " + (whole ? "whole numbers" : "values") + " from " +
+                    format_number(min) + " to " + format_number(max) + ", not " + format_number(setting.value);
+            return false;
+        }
+        instance_->set_value(setting.name, setting.value);
+    }
+    return true;
+}
+
+bool render_job::render(const chart::png_samples& input, chart::png_samples& output, std::string& error)
+{
+    if (input.bit_depth != 8 && input.bit_depth != 16) {
+        error = "only 8- and 16-bit pictures can be rendered";
+        return false;
+    }
+    const bit_depth depth = input.bit_depth == 16 ? bit_depth::u16 : bit_depth::u8;
+    const OfxRectI bounds{0, 0, static_cast<int>(input.width), static_cast<int>(input.height)};
+    frame source(depth, bounds);
+    frame result(depth, bounds);
+    const std::size_t row_bytes = static_cast<std::size_t>(input.width) * source.pixel_bytes();
+    copy_rows(input.bytes.data(), row_bytes, input.height, source);
+
+    const OfxStatus status = instance_->render(source, result);
+    if (status != kOfxStatOK) {
+        error = "the plug-in's render action failed (status " + std::to_string(status) + ")";
+        return false;
+    }
+
+    output.width = input.width;
+    output.height = input.height;
+    output.bit_depth = input.bit_depth;
+    output.bytes.resize(input.bytes.size());
+    for (std::uint32_t r = 0; r < input.height; ++r)
+        std::memcpy(output.bytes.data() + r * row_bytes, result.pixel(0, static_cast<int>(input.height - 1 - r)),
+                    row_bytes);
+    return true;
+}
+
+} // namespace hv1::tools

@@ -1,0 +1,43 @@
+#pragma once
+
+// One render through the OpenFX bundle: the bundle loaded and described by
+// the test host, one instance with the chosen parameter values, and a
+// picture's samples rendered at their own depth.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chart/png_io.h"
+#include "hosts/ofx/host/test_host.h"
+#include "shared/image.h"
+
+namespace hv1::tools {
+
+struct parameter_setting {
+    std::string name;
+    double value = 0;
+};
+
+// A frame of any pixel format as 8-bit RGBA samples (the chart, for one).
+chart::png_samples chart_samples(const image& picture);
+
+class render_job {
+public:
+    // Loads and describes the bundle's module (empty: the bundle of this
+    // build) and creates one instance; throws std::runtime_error on failure.
+    explicit render_job(const std::string& module);
+
+    // Sets host parameters by name; false with the reason for a name the
+    // effect does not have or a value outside the parameter's range.
+    bool apply(const std::vector<parameter_setting>& settings, std::string& error);
+
+    // Renders 8- or 16-bit samples into samples of the same depth.
+    bool render(const chart::png_samples& input, chart::png_samples& output, std::string& error);
+
+private:
+    test::ofx::test_host host_;
+    std::unique_ptr<test::ofx::test_instance> instance_;
+};
+
+} // namespace hv1::tools
