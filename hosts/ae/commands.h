@@ -18,7 +18,9 @@ PF_Err SequenceFlatten(PF_InData* in_data, PF_OutData* out_data);
 PF_Err SequenceSetdown(PF_InData* in_data, PF_OutData* out_data);
 
 PF_Err ParamsSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[], PF_LayerDef* output);
-// One host value into the component (the value counts as coming from the host).
+// One host value into the component (the value counts as coming from the
+// host). Takes the render mutex for the copy, so it must not be called with
+// that mutex held.
 PF_Err SynchronizeComponentParameter(PF_InData* in_data, PF_ParamDef* def);
 // Writes the values changed inside the plug-in back to the host; out_data is
 // not used.

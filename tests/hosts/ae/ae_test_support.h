@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,12 @@ bool operator==(const PF_Pixel8& a, const PF_Pixel8& b);
 bool operator==(const PF_Pixel16& a, const PF_Pixel16& b);
 
 namespace hv1::test {
+
+// Names the host in test listings instead of the enum's raw bytes.
+inline void PrintTo(host_kind kind, std::ostream* out)
+{
+    *out << (kind == host_kind::after_effects ? "After Effects" : "Premiere Pro");
+}
 
 inline constexpr int component_parameter_count = 33;
 inline constexpr std::uint32_t sequence_magic_1xea = 0x61657831u;

@@ -1,4 +1,6 @@
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -18,6 +20,19 @@ TEST(AePixels, EveryEightBitCodeSurvivesTheRoundTrip)
         EXPECT_EQ(back.red, c);
         EXPECT_EQ(back.green, c);
         EXPECT_EQ(back.blue, c);
+    }
+}
+
+TEST(AePixels, EightBitCodesReadAsTheFloatProduct)
+{
+    // The codes come from a table; it must hold the very floats that
+    // code × 0.003921569f gives.
+    for (int code = 0; code < 256; ++code) {
+        const auto c = static_cast<A_u_char>(code);
+        const float product = static_cast<float>(code) * pixel8_to_float;
+        const argb_float read = to_argb_float(PF_Pixel8{c, c, c, c});
+        for (const float lane : {read.a, read.r, read.g, read.b})
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(lane), std::bit_cast<std::uint32_t>(product)) << code;
     }
 }
 
