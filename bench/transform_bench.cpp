@@ -4,9 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "bench_look.h"
 #include "bench_report.h"
 #include "engine/lattice_sample.h"
+#include "engine/velmora.h"
 
 namespace hv1::bench {
 
@@ -50,8 +53,29 @@ void sample_kernel(benchmark::State& state)
     count_frame_pixels(state);
 }
 
+// The span kernel as the OpenFX shell calls it, through the component's
+// transform_span, a block of 64 pixels a call.
+void transform_span_blocks(benchmark::State& state)
+{
+    const std::shared_ptr<icomponent_v1> effect = make_graded_effect();
+    effect->notify(render_setup_event());
+    const velmora& lattice_effect = dynamic_cast<const velmora&>(*effect);
+    const std::vector<argb_float>& in = uhd_frame();
+    std::vector<argb_float> out(in.size());
+    constexpr std::size_t block = 64;
+
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < in.size(); i += block)
+            lattice_effect.transform_span(in.data() + i, out.data() + i, std::min(block, in.size() - i));
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    count_frame_pixels(state);
+}
+
 } // namespace
 
+BENCHMARK(transform_span_blocks)->Name("transform_span/blocks_of_64")->Unit(benchmark::kMillisecond);
 BENCHMARK(transform_pixel_virtual)->Name(transform_benchmark_name)->Unit(benchmark::kMillisecond);
 BENCHMARK(sample_kernel<sample_lattice_scalar>)->Name("sample_lattice_scalar/reference")->Unit(benchmark::kMillisecond);
 BENCHMARK(sample_kernel<sample_lattice_sse>)->Name("sample_lattice_sse/direct")->Unit(benchmark::kMillisecond);

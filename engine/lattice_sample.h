@@ -1,10 +1,12 @@
 #pragma once
 
-// The trilinear lattice lookup in two forms that give identical bits: the
-// scalar reference and a four-lane SSE kernel (one register per lattice
-// entry). Both take a lattice of 4913 entries.
+// The trilinear lattice lookup in forms that give identical bits: the scalar
+// reference, a four-lane SSE kernel for one pixel (one register per lattice
+// entry) and the same kernel over a span of pixels. All take a lattice of
+// 4913 entries.
 
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/lattice.h"
 
@@ -52,5 +54,11 @@ inline argb_float sample_lattice_scalar(const argb_float* lut, const argb_float&
 
 // The same lookup with SSE; bit-identical to sample_lattice_scalar.
 argb_float sample_lattice_sse(const argb_float* lut, const argb_float& pixel) noexcept;
+
+// The lookup over n pixels: out[k] gets the bits of sample_lattice_sse(lut,
+// in[k]). Cheaper per pixel than n single lookups: the grid coordinates of
+// four pixels are worked out at once. out may be in itself; no other
+// overlap is allowed.
+void sample_lattice_span(const argb_float* lut, const argb_float* in, argb_float* out, std::size_t n) noexcept;
 
 } // namespace hv1

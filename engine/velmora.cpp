@@ -143,6 +143,11 @@ void velmora::transform_pixel(std::int64_t, std::int64_t, const argb_float* in, 
     *out = sample_lattice_sse(composed_lut.data(), *in);
 }
 
+void velmora::transform_span(const argb_float* in, argb_float* out, std::size_t n) const noexcept
+{
+    sample_lattice_span(composed_lut.data(), in, out, n);
+}
+
 bool velmora::get_lut(lut_argb_variable* lut)
 {
     if (lut == nullptr)

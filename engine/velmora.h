@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,7 +31,8 @@ public:
     std::shared_ptr<iview_v1> create_view() override;
     void init_component() override;
     void notify(event e) override;
-    void transform_pixel(std::int64_t x, std::int64_t y, const argb_float* in, argb_float* out) override;
+    // Final, so that transform_span below always means the same lookup.
+    void transform_pixel(std::int64_t x, std::int64_t y, const argb_float* in, argb_float* out) final;
     void handle_unknown_parameter(hv1::uid id, const param_value& value, bool from_host) override;
     bool get_lut(lut_argb_variable* lut) override;
 
@@ -39,6 +41,12 @@ public:
 
     // The settings as the rebuild reads them.
     look_settings current_look() const;
+
+    // transform_pixel over n pixels in one call, bit for bit the same results,
+    // for shells that render whole rows: no virtual call per pixel. out may be
+    // in itself; no other overlap is allowed. Only reads the composed lattice,
+    // so any number of threads may run it at once.
+    void transform_span(const argb_float* in, argb_float* out, std::size_t n) const noexcept;
 
     // The 18 resource lattices of the process; empty until the first
     // component has been initialised.

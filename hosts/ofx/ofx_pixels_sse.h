@@ -79,4 +79,11 @@ inline void ofx_store_pixel_sse(std::uint8_t* p, __m128 argb) noexcept
     }
 }
 
+// The float store with a streaming (non-temporal) write: p must be 16-byte
+// aligned, and the writer issues _mm_sfence() before others may read.
+inline void ofx_stream_pixel_float_sse(std::uint8_t* p, __m128 argb) noexcept
+{
+    _mm_stream_ps(reinterpret_cast<float*>(p), ofx_detail::argb_to_rgba(argb));
+}
+
 } // namespace hv1

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "engine/lattice.h"
 #include "engine/lattice_sample.h"
@@ -103,36 +104,85 @@ TEST(LatticeLookup, CheckedAgainstTheLatticeLength)
     EXPECT_THROW(sample_lattice(too_short, pixel(0.5f, 0.5f, 0.5f)), std::out_of_range);
 }
 
-// The vector kernel must give the scalar formula's bits for every input:
-// inside and outside 0..1, infinities, NaN lanes and denormals.
-TEST(LatticeLookup, VectorKernelMatchesScalarOnMillionsOfPixels)
-{
-    const lattice lut = scrambled_lattice(11);
-    std::mt19937 random(12);
-    std::uniform_real_distribution<float> wide(-0.5f, 1.5f);
-    std::uniform_int_distribution<std::uint32_t> bits;
-    const float specials[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                              -std::numeric_limits<float>::infinity(), -0.0f, 0.0f, 1.0f,
-                              std::numeric_limits<float>::denorm_min(), 0.99999994f, 1.0000001f};
-    const auto lane = [&](int n) -> float {
+// Pixels that try the kernels: lanes inside and outside 0..1, random bit
+// patterns, infinities, NaN lanes and denormals.
+class awkward_pixels {
+public:
+    explicit awkward_pixels(unsigned seed) : random_(seed) {}
+
+    argb_float operator()(int n)
+    {
+        return {lane(n + 1), lane(n), lane(n + 2 + static_cast<int>(bits_(random_) % 3)), wide_(random_)};
+    }
+
+private:
+    float lane(int n)
+    {
         switch (n % 4) {
         case 0: {
-            const std::uint32_t raw = bits(random);
+            const std::uint32_t raw = bits_(random_);
             float v;
             std::memcpy(&v, &raw, sizeof v);
             return v;
         }
         case 1:
-            return specials[bits(random) % std::size(specials)];
+            return specials_[bits_(random_) % std::size(specials_)];
         default:
-            return wide(random);
+            return wide_(random_);
         }
-    };
+    }
+
+    std::mt19937 random_;
+    std::uniform_real_distribution<float> wide_{-0.5f, 1.5f};
+    std::uniform_int_distribution<std::uint32_t> bits_;
+    static constexpr float specials_[] = {std::numeric_limits<float>::quiet_NaN(),
+                                          std::numeric_limits<float>::infinity(),
+                                          -std::numeric_limits<float>::infinity(),
+                                          -0.0f,
+                                          0.0f,
+                                          1.0f,
+                                          std::numeric_limits<float>::denorm_min(),
+                                          0.99999994f,
+                                          1.0000001f};
+};
+
+// The vector kernel must give the scalar formula's bits for every input.
+TEST(LatticeLookup, VectorKernelMatchesScalarOnMillionsOfPixels)
+{
+    const lattice lut = scrambled_lattice(11);
+    awkward_pixels pixels(12);
     for (int n = 0; n < 3000000; ++n) {
-        const argb_float in{lane(n + 1), lane(n), lane(n + 2 + static_cast<int>(bits(random) % 3)), wide(random)};
+        const argb_float in = pixels(n);
         const argb_float scalar = sample_lattice_scalar(lut.data(), in);
         const argb_float vector = sample_lattice_sse(lut.data(), in);
         ASSERT_TRUE(same_bits(scalar, vector)) << "pixel " << n;
+    }
+}
+
+// The span kernel plans its pixels in groups of four and chunks of several
+// groups: every length, partial groups and chunks included, gives each
+// pixel the single lookup's bits, written over the input as well as beside
+// it, and nothing is written past the span.
+TEST(LatticeLookup, SpanKernelMatchesSingleLookupsAtEveryLength)
+{
+    const lattice lut = scrambled_lattice(21);
+    awkward_pixels pixels(22);
+    const argb_float sentinel{-7.0f, -7.0f, -7.0f, -7.0f};
+    for (const std::size_t length : {0u, 1u, 2u, 3u, 4u, 5u, 31u, 32u, 33u, 63u, 64u, 65u, 1000u, 200003u}) {
+        SCOPED_TRACE(length);
+        std::vector<argb_float> in(length);
+        for (std::size_t k = 0; k < length; ++k)
+            in[k] = pixels(static_cast<int>(k));
+        std::vector<argb_float> beside(length + 1, sentinel);
+        sample_lattice_span(lut.data(), in.data(), beside.data(), length);
+        std::vector<argb_float> over = in;
+        sample_lattice_span(lut.data(), over.data(), over.data(), length);
+        for (std::size_t k = 0; k < length; ++k) {
+            const argb_float single = sample_lattice_sse(lut.data(), in[k]);
+            ASSERT_TRUE(same_bits(beside[k], single)) << "pixel " << k;
+            ASSERT_TRUE(same_bits(over[k], single)) << "pixel " << k << " in place";
+        }
+        EXPECT_TRUE(same_bits(beside[length], sentinel));
     }
 }
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <random>
 #include <thread>
+#include <vector>
 
 #include "engine/engine_fixtures.h"
 #include "engine/velmora.h"
@@ -140,6 +143,37 @@ TEST(Velmora, TransformMayWriteOverItsInput)
     f.effect->transform_pixel(0, 0, &p, &p);
     EXPECT_TRUE(same_bits(p, separate));
     EXPECT_EQ(p.a, 0.25f);
+}
+
+// The span form of the transform is for the shells' row loops: the same
+// lattice, the same bits as one transform_pixel per pixel, in place too.
+TEST(Velmora, SpanTransformGivesThePixelTransformsBits)
+{
+    effect_fixture f;
+    f.change("Sky Strength", 60.0f);
+    f.change("Mids Chroma", 40.0f);
+    f.change("Film Contrast Strength", 50.0f);
+    f.effect->notify(test::make_event(event_render_setup));
+
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> wide(-0.25f, 1.25f);
+    std::vector<argb_float> in(301);
+    for (argb_float& p : in)
+        p = {wide(random), wide(random), wide(random), wide(random)};
+    in[7].g = std::numeric_limits<float>::quiet_NaN();
+    in[8].b = std::numeric_limits<float>::infinity();
+    in[9].a = std::numeric_limits<float>::quiet_NaN();
+
+    std::vector<argb_float> span(in.size());
+    f.effect->transform_span(in.data(), span.data(), in.size());
+    std::vector<argb_float> over = in;
+    f.effect->transform_span(over.data(), over.data(), over.size());
+    for (std::size_t k = 0; k < in.size(); ++k) {
+        argb_float single{};
+        f.effect->transform_pixel(0, 0, &in[k], &single);
+        ASSERT_TRUE(same_bits(span[k], single)) << k;
+        ASSERT_TRUE(same_bits(over[k], single)) << k;
+    }
 }
 
 TEST(Velmora, ExportsTheComposedLattice)

@@ -4,9 +4,17 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/velmora.h"
 #include "shared/ccomponent.h"
+#include "shared/chost.h"
+#include "shared/cparameter_typed.h"
+#include "shared/dispatch.h"
 
 namespace hv1 {
 namespace {
@@ -226,6 +234,147 @@ TEST(OfxRenderRows, WideRowsCoverEveryPixelOnce)
             for (int x = bounds.x1; x < bounds.x2; ++x)
                 ASSERT_EQ(output.at(x, y)[1], 255 - code_of(x, y, 1)) << x << "," << y;
     }
+}
+
+// ---- the effect itself ---------------------------------------------------------
+
+// The effect as the render action hands it to the rows: initialised, graded,
+// its lattice rebuilt.
+std::shared_ptr<velmora> graded_effect()
+{
+    auto effect = std::make_shared<velmora>();
+    effect->initialize(std::make_shared<chost_v1>(effect));
+    const std::pair<const char*, float> settings[] = {
+        {"Sky Strength", 60.0f}, {"Mids Chroma", 40.0f}, {"Film Contrast Strength", 50.0f}};
+    for (const auto& [name, value] : settings)
+        std::dynamic_pointer_cast<cparameter_continuous_v1>(effect->get_parameter(std::string(name)))
+            ->set_value(value, true);
+    effect->notify(event{event_render_setup, invalid_id, {}, {}});
+    return effect;
+}
+
+// Random samples of the image's depth; float samples include values outside
+// 0..1, infinities and NaN.
+void fill_random(host_image& image, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> code(0, 65535);
+    std::uniform_real_distribution<float> wide(-0.25f, 1.25f);
+    const float specials[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(), 1.0f, 0.0f};
+    int n = 0;
+    for (int y = image.view.bounds.y1; y < image.view.bounds.y2; ++y) {
+        for (int x = image.view.bounds.x1; x < image.view.bounds.x2; ++x) {
+            std::uint8_t* p = image.at(x, y);
+            for (int c = 0; c < 4; ++c, ++n) {
+                if (image.view.depth == ofx_depth_byte) {
+                    p[c] = static_cast<std::uint8_t>(code(random));
+                } else if (image.view.depth == ofx_depth_short) {
+                    const auto s = static_cast<std::uint16_t>(code(random));
+                    std::memcpy(p + 2 * c, &s, 2);
+                } else {
+                    const float f = n % 13 == 0 ? specials[(n / 13) % 5] : wide(random);
+                    std::memcpy(p + 4 * c, &f, 4);
+                }
+            }
+        }
+    }
+}
+
+// The pixel path the rows must match: the scalar conversions around one
+// transform_pixel call.
+void expected_pixel(int in_depth, const std::uint8_t* in, int out_depth, std::uint8_t* out, icomponent_v1& effect)
+{
+    argb_float source{};
+    switch (in_depth) {
+    case ofx_depth_byte:
+        source = ofx_load_pixel<ofx_depth_byte>(in);
+        break;
+    case ofx_depth_short:
+        source = ofx_load_pixel<ofx_depth_short>(in);
+        break;
+    default:
+        source = ofx_load_pixel<ofx_depth_float>(in);
+        break;
+    }
+    argb_float result{};
+    effect.transform_pixel(0, 0, &source, &result);
+    switch (out_depth) {
+    case ofx_depth_byte:
+        ofx_store_pixel<ofx_depth_byte>(out, result);
+        break;
+    case ofx_depth_short:
+        ofx_store_pixel<ofx_depth_short>(out, result);
+        break;
+    default:
+        ofx_store_pixel<ofx_depth_float>(out, result);
+        break;
+    }
+}
+
+void expect_rows_match_pixel_path(const host_image& source, const host_image& output, icomponent_v1& effect)
+{
+    const OfxRectI& b = output.view.bounds;
+    const auto bytes = static_cast<std::size_t>(ofx_pixel_bytes(output.view.depth));
+    std::uint8_t expected[16];
+    for (int y = b.y1; y < b.y2; ++y) {
+        for (int x = b.x1; x < b.x2; ++x) {
+            expected_pixel(source.view.depth, ofx_pixel_address(source.view, x, y), output.view.depth, expected,
+                           effect);
+            ASSERT_EQ(std::memcmp(ofx_pixel_address(output.view, x, y), expected, bytes), 0) << x << "," << y;
+        }
+    }
+}
+
+// The effect's rows go through its span lookup, a block at a time, and give
+// exactly what one transform_pixel per pixel gives, for every pair of depths
+// and across block boundaries.
+TEST(OfxRenderRows, TheEffectsSpanLookupGivesThePixelPathsBits)
+{
+    const auto effect = graded_effect();
+    const OfxRectI bounds{-3, 0, 147, 3};
+    const int depths[] = {ofx_depth_byte, ofx_depth_short, ofx_depth_float};
+    for (const int in_depth : depths) {
+        for (const int out_depth : depths) {
+            SCOPED_TRACE(testing::Message() << in_depth << " -> " << out_depth);
+            host_image source(in_depth, bounds);
+            host_image output(out_depth, bounds, 4);
+            fill_random(source, static_cast<unsigned>(in_depth * 100 + out_depth));
+            const ofx_row_renderer renderer(source.view, output.view, bounds, *effect);
+            ASSERT_TRUE(renderer.uses_span_lookup());
+            render_all(renderer);
+            expect_rows_match_pixel_path(source, output, *effect);
+        }
+    }
+    inverting_component other;
+    host_image image(ofx_depth_float, bounds);
+    EXPECT_FALSE(ofx_row_renderer(image.view, image.view, bounds, other).uses_span_lookup());
+}
+
+// A float window of the streaming size goes out with streaming stores on rows
+// that start 16-byte aligned and plain stores on the others (rows 8 bytes
+// longer than their pixels alternate), rendered on the worker pool as the
+// render action does it: every pixel as the pixel path gives it, no pad byte
+// touched. A small window is not streamed.
+TEST(OfxRenderRows, LargeFloatWindowsAreStreamedWithTheSameResult)
+{
+    const auto effect = graded_effect();
+    const int width = 1024;
+    const int height = static_cast<int>(ofx_row_renderer::stream_min_bytes / (width * 16)) + 2;
+    const OfxRectI bounds{0, 0, width, height};
+    host_image source(ofx_depth_float, bounds);
+    host_image output(ofx_depth_float, bounds, 8);
+    fill_random(source, 3);
+    const ofx_row_renderer renderer(source.view, output.view, bounds, *effect);
+    ASSERT_TRUE(renderer.streams_output());
+    dispatch_apply(renderer.row_count(), [&renderer](std::size_t i) { renderer.render_rows(i); });
+    expect_rows_match_pixel_path(source, output, *effect);
+    const std::size_t stride = width * 16 + 8;
+    for (std::size_t row = 0; row < static_cast<std::size_t>(height); ++row)
+        ASSERT_TRUE(untouched(output.storage.data() + row * stride + width * 16, 8)) << row;
+
+    const OfxRectI tile{0, 0, width, 16};
+    EXPECT_FALSE(ofx_row_renderer(source.view, output.view, tile, *effect).streams_output());
 }
 
 TEST(OfxRenderRows, EmptyWindowHasNoRows)
