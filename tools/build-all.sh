@@ -18,15 +18,12 @@ echo "  colour engine:     $(find build/release -name 'libhv_engine.a' | head -n
 echo "  resource lattices: build/release/resources/luts/"
 echo "  look-sheet tool:   $(find build/release -name 'look_sheet' -type f | head -n 1)"
 echo "  engine benchmark:  $(find build/release -name 'engine_bench' -type f | head -n 1) (run on demand)"
-echo "  OpenFX benchmark:  build/release/bench/ofx_render_bench (run on demand)"
+echo "  render benchmarks: build/release/bench/ofx_render_bench, build/release/bench/ae_render_bench (run on demand)"
 echo "  OpenFX render:     build/release/tools/ofx_render/ofx_render (--help)"
 echo
 echo "Plug-in bundles:"
 echo "  OpenFX:                        build/release/bundles/velmoraofx.ofx.bundle"
-ae_bundle=build/release/bundles/velmorapremiereae.plugin
-if [ -d "$ae_bundle" ]; then
-  echo "  After Effects / Premiere Pro:  $ae_bundle"
-fi
+echo "  After Effects / Premiere Pro:  build/release/bundles/velmorapremiereae.plugin"
 echo
 echo "Look sheet of every direction: build/release/look_sheets/all_directions.png"
 echo "Colour chart through the OpenFX bundle:"
