@@ -7,7 +7,9 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,5 +50,33 @@ private:
     std::map<std::string, double> last;
     std::map<std::string, double> median;
 };
+
+// Runs the benchmarks selected on the command line with a summary reporter;
+// nothing when an argument is not understood.
+inline std::optional<summary_reporter> run_benchmarks(int& argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return std::nullopt;
+    std::optional<summary_reporter> reporter(std::in_place);
+    benchmark::RunSpecifiedBenchmarks(&*reporter);
+    benchmark::Shutdown();
+    return reporter;
+}
+
+// One line setting two benchmarks' rates against each other, when both ran;
+// note (a target, say) is appended in parentheses when given.
+inline void print_ratio(const summary_reporter& reporter, const char* what, const std::string& ours,
+                        const std::string& theirs, const char* note = nullptr)
+{
+    const double a = reporter.items_per_second(ours);
+    const double b = reporter.items_per_second(theirs);
+    if (a > 0 && b > 0) {
+        std::printf("%s: %.1f vs %.1f Mpixel/s = %.2fx", what, a / 1e6, b / 1e6, a / b);
+        if (note != nullptr)
+            std::printf(" (%s)", note);
+        std::printf("\n");
+    }
+}
 
 } // namespace hv1::bench

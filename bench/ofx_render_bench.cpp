@@ -68,26 +68,15 @@ BENCHMARK_CAPTURE(ofx_render_uhd_frames, byte, bit_depth::u8)->Name(render_byte_
 BENCHMARK(memcpy_frame)->Name(memcpy_name)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(memcpy_frame_threads)->Name(memcpy_threads_name)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void print_ratio(const summary_reporter& reporter, const char* what, const char* ours, const char* theirs,
-                 const char* target)
-{
-    const double a = reporter.items_per_second(ours);
-    const double b = reporter.items_per_second(theirs);
-    if (a > 0 && b > 0)
-        std::printf("%s: %.1f vs %.1f Mpixel/s = %.2fx (%s)\n", what, a / 1e6, b / 1e6, a / b, target);
-}
-
 } // namespace
 } // namespace hv1::bench
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    const auto run = hv1::bench::run_benchmarks(argc, argv);
+    if (!run)
         return 1;
-    hv1::bench::summary_reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const hv1::bench::summary_reporter& reporter = *run;
 
     using namespace hv1::bench;
     std::printf("\n");
