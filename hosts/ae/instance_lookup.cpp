@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "hosts/ae/aex_host_interface.h"
 #include "hosts/ae/instance_registry.h"
 #include "hosts/ae/sequence_header.h"
 
@@ -74,6 +75,15 @@ found_instance find_instance(suite_handler& suites, const PF_InData& in_data)
     if (!sequence)
         return {};
     return {registry().find(sequence->header.instance_id), *sequence};
+}
+
+instance_with_host find_instance_with_host(suite_handler& suites, const PF_InData& in_data)
+{
+    auto component = find_instance(suites, in_data).component;
+    if (!component)
+        return {};
+    auto host = std::dynamic_pointer_cast<aex_host_interface>(component->get_host());
+    return {std::move(component), std::move(host)};
 }
 
 } // namespace hv1

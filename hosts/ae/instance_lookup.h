@@ -13,6 +13,8 @@
 
 namespace hv1 {
 
+class aex_host_interface;
+
 // A lock on a sequence handle through the handle suite, undone when it goes
 // out of scope (or earlier by unlock).
 class handle_lock {
@@ -80,5 +82,16 @@ struct found_instance {
 // turns that into its own failure value. Throws 516 when the handle suite
 // (or its size call) is missing.
 found_instance find_instance(suite_handler& suites, const PF_InData& in_data);
+
+// An instance with the host interface it was made with.
+struct instance_with_host {
+    std::shared_ptr<icomponent_v1> component;
+    std::shared_ptr<aex_host_interface> host;
+};
+
+// The direct lookup, for the commands that need the instance's host
+// interface too: no host when there is no instance or its host is not an
+// aex_host_interface. Throws as find_instance does.
+instance_with_host find_instance_with_host(suite_handler& suites, const PF_InData& in_data);
 
 } // namespace hv1

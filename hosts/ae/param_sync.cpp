@@ -153,10 +153,7 @@ PF_Err SynchronizeComponentParameter(PF_InData* in_data, PF_ParamDef* def)
 PF_Err SynchronizeHostParameters(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[])
 {
     suite_handler suites(in_data->pica_basicP);
-    const auto component = find_instance(suites, *in_data).component;
-    if (!component)
-        return PF_Err_NONE;
-    const auto host = std::dynamic_pointer_cast<aex_host_interface>(component->get_host());
+    const auto [component, host] = find_instance_with_host(suites, *in_data);
     if (!host)
         return PF_Err_NONE;
 

@@ -66,10 +66,7 @@ PF_Err UpdateParamsUI(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* par
 {
     out_data->out_flags |= PF_OutFlag_REFRESH_UI;
     suite_handler suites(in_data->pica_basicP);
-    const auto component = find_instance(suites, *in_data).component;
-    if (!component)
-        return PF_Err_NONE;
-    const auto host = std::dynamic_pointer_cast<aex_host_interface>(component->get_host());
+    const auto [component, host] = find_instance_with_host(suites, *in_data);
     if (!host)
         return PF_Err_NONE;
 

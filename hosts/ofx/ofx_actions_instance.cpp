@@ -20,10 +20,7 @@ namespace {
 
 OfxPropertySetHandle property_set_of(OfxImageEffectHandle instance)
 {
-    OfxPropertySetHandle props = nullptr;
-    if (gHostSuites.image_effect->getPropertySet(instance, &props) != kOfxStatOK)
-        return nullptr;
-    return props;
+    return handed_out<OfxPropertySetHandle>(gHostSuites.image_effect->getPropertySet, instance);
 }
 
 // The instance's record as the host keeps it; null without one.

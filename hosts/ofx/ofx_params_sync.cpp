@@ -16,10 +16,7 @@ namespace {
 
 OfxParamSetHandle param_set_of(OfxImageEffectHandle instance)
 {
-    OfxParamSetHandle set = nullptr;
-    if (gHostSuites.image_effect->getParamSet(instance, &set) != kOfxStatOK)
-        return nullptr;
-    return set;
+    return handed_out<OfxParamSetHandle>(gHostSuites.image_effect->getParamSet, instance);
 }
 
 OfxParamHandle host_param(OfxParamSetHandle set, const std::string& name)

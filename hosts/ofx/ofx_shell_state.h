@@ -30,4 +30,14 @@ extern std::shared_ptr<icomponent_v1> describe_component;
 // The describe component's identifier, taken on the first OfxGetPlugin call.
 extern std::string plugin_identifier;
 
+// The handle a suite call hands out through its last argument, as in
+// handed_out<OfxParamSetHandle>(gHostSuites.image_effect->getParamSet, instance);
+// null when the call fails.
+template <typename Out, typename... Params, typename... Args>
+Out handed_out(OfxStatus (*call)(Params...), Args... args)
+{
+    Out out = nullptr;
+    return call(args..., &out) == kOfxStatOK ? out : nullptr;
+}
+
 } // namespace hv1

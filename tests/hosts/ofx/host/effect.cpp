@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "hosts/ofx/host/hand_out.h"
 #include "hosts/ofx/host/schemas.h"
 
 namespace hv1::test::ofx {
@@ -163,24 +164,12 @@ namespace {
 
 OfxStatus get_property_set(OfxImageEffectHandle handle, OfxPropertySetHandle* props)
 {
-    effect_object* effect = effect_object::from(handle);
-    if (effect == nullptr)
-        return kOfxStatErrBadHandle;
-    if (props == nullptr)
-        return kOfxStatErrValue;
-    *props = effect->properties().handle();
-    return kOfxStatOK;
+    return hand_out_properties<effect_object>(handle, props);
 }
 
 OfxStatus get_param_set(OfxImageEffectHandle handle, OfxParamSetHandle* params)
 {
-    effect_object* effect = effect_object::from(handle);
-    if (effect == nullptr)
-        return kOfxStatErrBadHandle;
-    if (params == nullptr)
-        return kOfxStatErrValue;
-    *params = effect->params().handle();
-    return kOfxStatOK;
+    return hand_out<effect_object>(handle, params, [](effect_object& effect) { return effect.params().handle(); });
 }
 
 OfxStatus clip_define(OfxImageEffectHandle handle, const char* name, OfxPropertySetHandle* props)
@@ -201,26 +190,12 @@ OfxStatus clip_get_handle(OfxImageEffectHandle handle, const char* name, OfxImag
     effect_object* effect = effect_object::from(handle);
     if (effect == nullptr || !effect->is_instance())
         return kOfxStatErrBadHandle;
-    if (name == nullptr || clip_handle == nullptr)
-        return kOfxStatErrValue;
-    clip_object* clip = effect->clip(name);
-    if (clip == nullptr)
-        return kOfxStatErrUnknown;
-    *clip_handle = clip->handle();
-    if (props != nullptr)
-        *props = clip->properties().handle();
-    return kOfxStatOK;
+    return hand_out_named(name, clip_handle, props, [effect](const char* clip) { return effect->clip(clip); });
 }
 
 OfxStatus clip_get_property_set(OfxImageClipHandle handle, OfxPropertySetHandle* props)
 {
-    clip_object* clip = clip_object::from(handle);
-    if (clip == nullptr)
-        return kOfxStatErrBadHandle;
-    if (props == nullptr)
-        return kOfxStatErrValue;
-    *props = clip->properties().handle();
-    return kOfxStatOK;
+    return hand_out_properties<clip_object>(handle, props);
 }
 
 OfxStatus clip_get_image(OfxImageClipHandle handle, OfxTime time, const OfxRectD*, OfxPropertySetHandle* image)

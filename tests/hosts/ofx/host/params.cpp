@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hosts/ofx/host/hand_out.h"
 #include "hosts/ofx/host/schemas.h"
 
 namespace hv1::test::ofx {
@@ -379,59 +380,43 @@ OfxStatus param_get_handle(OfxParamSetHandle set_handle, const char* name, OfxPa
     param_set* set = param_set::from(set_handle);
     if (set == nullptr)
         return kOfxStatErrBadHandle;
-    if (name == nullptr || param == nullptr)
-        return kOfxStatErrValue;
-    param_object* found = set->find(name);
-    if (found == nullptr)
-        return kOfxStatErrUnknown;
-    *param = found->handle();
-    if (props != nullptr)
-        *props = found->properties().handle();
-    return kOfxStatOK;
+    return hand_out_named(name, param, props, [set](const char* param_name) { return set->find(param_name); });
 }
 
 OfxStatus param_set_get_property_set(OfxParamSetHandle set_handle, OfxPropertySetHandle* props)
 {
-    param_set* set = param_set::from(set_handle);
-    if (set == nullptr)
-        return kOfxStatErrBadHandle;
-    if (props == nullptr)
-        return kOfxStatErrValue;
-    *props = set->properties().handle();
-    return kOfxStatOK;
+    return hand_out_properties<param_set>(set_handle, props);
 }
 
 OfxStatus param_get_property_set(OfxParamHandle handle, OfxPropertySetHandle* props)
 {
+    return hand_out_properties<param_object>(handle, props);
+}
+
+// The variadic getters and setters: the values in args go to (or come from)
+// the parameter behind handle, at time or, without one, at the current time.
+using value_access = OfxStatus (param_object::*)(va_list&, std::optional<double>);
+
+OfxStatus pass_values(OfxParamHandle handle, value_access access, va_list& args, std::optional<double> time)
+{
     param_object* param = param_object::from(handle);
-    if (param == nullptr)
-        return kOfxStatErrBadHandle;
-    if (props == nullptr)
-        return kOfxStatErrValue;
-    *props = param->properties().handle();
-    return kOfxStatOK;
+    return param != nullptr ? (param->*access)(args, time) : kOfxStatErrBadHandle;
 }
 
 OfxStatus param_get_value(OfxParamHandle handle, ...)
 {
-    param_object* param = param_object::from(handle);
-    if (param == nullptr)
-        return kOfxStatErrBadHandle;
     va_list args;
     va_start(args, handle);
-    const OfxStatus status = param->suite_get(args, std::nullopt);
+    const OfxStatus status = pass_values(handle, &param_object::suite_get, args, std::nullopt);
     va_end(args);
     return status;
 }
 
 OfxStatus param_get_value_at_time(OfxParamHandle handle, OfxTime time, ...)
 {
-    param_object* param = param_object::from(handle);
-    if (param == nullptr)
-        return kOfxStatErrBadHandle;
     va_list args;
     va_start(args, time);
-    const OfxStatus status = param->suite_get(args, time);
+    const OfxStatus status = pass_values(handle, &param_object::suite_get, args, time);
     va_end(args);
     return status;
 }
@@ -449,24 +434,18 @@ OfxStatus param_get_integral(OfxParamHandle, OfxTime, OfxTime, ...)
 
 OfxStatus param_set_value(OfxParamHandle handle, ...)
 {
-    param_object* param = param_object::from(handle);
-    if (param == nullptr)
-        return kOfxStatErrBadHandle;
     va_list args;
     va_start(args, handle);
-    const OfxStatus status = param->suite_set(args, std::nullopt);
+    const OfxStatus status = pass_values(handle, &param_object::suite_set, args, std::nullopt);
     va_end(args);
     return status;
 }
 
 OfxStatus param_set_value_at_time(OfxParamHandle handle, OfxTime time, ...)
 {
-    param_object* param = param_object::from(handle);
-    if (param == nullptr)
-        return kOfxStatErrBadHandle;
     va_list args;
     va_start(args, time);
-    const OfxStatus status = param->suite_set(args, time);
+    const OfxStatus status = pass_values(handle, &param_object::suite_set, args, time);
     va_end(args);
     return status;
 }

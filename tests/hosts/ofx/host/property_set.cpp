@@ -163,17 +163,29 @@ property_set* property_set::from(OfxPropertySetHandle handle) noexcept
     return set != nullptr && set->magic_ == live_magic ? set : nullptr;
 }
 
-OfxStatus property_set::suite_set(const char* name, int index, prop_type type, const void* value)
+property_set::property* property_set::lookup(const char* name)
 {
     if (name == nullptr)
-        return kOfxStatErrUnknown;
-    const std::lock_guard lock(mutex_);
+        return nullptr;
     const auto it = properties_.find(std::string_view(name));
-    if (it == properties_.end())
+    return it == properties_.end() ? nullptr : &it->second;
+}
+
+OfxStatus property_set::lookup(const char* name, prop_type type, property*& found)
+{
+    found = lookup(name);
+    if (found == nullptr)
         return kOfxStatErrUnknown;
-    property& p = it->second;
-    if (p.type != type)
-        return kOfxStatErrValue;
+    return found->type == type ? kOfxStatOK : kOfxStatErrValue;
+}
+
+OfxStatus property_set::suite_set(const char* name, int index, prop_type type, const void* value)
+{
+    const std::lock_guard lock(mutex_);
+    property* found = nullptr;
+    if (const OfxStatus status = lookup(name, type, found); status != kOfxStatOK)
+        return status;
+    property& p = *found;
     if (index < 0)
         return kOfxStatErrBadIndex;
     const auto i = static_cast<std::size_t>(index);
@@ -210,12 +222,10 @@ OfxStatus property_set::suite_get(const char* name, int index, prop_type type, v
     if (value == nullptr)
         return kOfxStatErrValue;
     const std::lock_guard lock(mutex_);
-    const auto it = properties_.find(std::string_view(name));
-    if (it == properties_.end())
-        return kOfxStatErrUnknown;
-    property& p = it->second;
-    if (p.type != type)
-        return kOfxStatErrValue;
+    property* found = nullptr;
+    if (const OfxStatus status = lookup(name, type, found); status != kOfxStatOK)
+        return status;
+    property& p = *found;
     if (index < 0 || static_cast<std::size_t>(index) >= p.values.size())
         return kOfxStatErrBadIndex;
     value_slot& slot = p.values[static_cast<std::size_t>(index)];
@@ -239,13 +249,11 @@ OfxStatus property_set::suite_get(const char* name, int index, prop_type type, v
 
 OfxStatus property_set::suite_reset(const char* name)
 {
-    if (name == nullptr)
-        return kOfxStatErrUnknown;
     const std::lock_guard lock(mutex_);
-    const auto it = properties_.find(std::string_view(name));
-    if (it == properties_.end())
+    property* const p = lookup(name);
+    if (p == nullptr)
         return kOfxStatErrUnknown;
-    it->second.values = it->second.defaults;
+    p->values = p->defaults;
     return kOfxStatOK;
 }
 
@@ -256,10 +264,10 @@ OfxStatus property_set::suite_dimension(const char* name, int* count)
     if (count == nullptr)
         return kOfxStatErrValue;
     const std::lock_guard lock(mutex_);
-    const auto it = properties_.find(std::string_view(name));
-    if (it == properties_.end())
+    const property* const p = lookup(name);
+    if (p == nullptr)
         return kOfxStatErrUnknown;
-    *count = static_cast<int>(it->second.values.size());
+    *count = static_cast<int>(p->values.size());
     return kOfxStatOK;
 }
 
@@ -272,8 +280,10 @@ OfxStatus set_one(OfxPropertySetHandle handle, const char* name, int index, T va
     return set != nullptr ? set->suite_set(name, index, Type, &value) : kOfxStatErrBadHandle;
 }
 
-template <prop_type Type, typename T>
-OfxStatus set_many(OfxPropertySetHandle handle, const char* name, int count, const T* values)
+// The N variants: Access (suite_set or suite_get) on values[0] to
+// values[count - 1], stopping at the first failure.
+template <auto Access, prop_type Type, typename Value>
+OfxStatus each_of_many(OfxPropertySetHandle handle, const char* name, int count, Value* values)
 {
     property_set* set = property_set::from(handle);
     if (set == nullptr)
@@ -281,10 +291,13 @@ OfxStatus set_many(OfxPropertySetHandle handle, const char* name, int count, con
     if (count < 0 || (count > 0 && values == nullptr))
         return kOfxStatErrValue;
     for (int i = 0; i < count; ++i)
-        if (const OfxStatus status = set->suite_set(name, i, Type, &values[i]); status != kOfxStatOK)
+        if (const OfxStatus status = (set->*Access)(name, i, Type, &values[i]); status != kOfxStatOK)
             return status;
     return kOfxStatOK;
 }
+
+template <prop_type Type, typename T>
+constexpr auto set_many = each_of_many<&property_set::suite_set, Type, const T>;
 
 template <prop_type Type, typename T>
 OfxStatus get_one(OfxPropertySetHandle handle, const char* name, int index, T* value)
@@ -294,18 +307,7 @@ OfxStatus get_one(OfxPropertySetHandle handle, const char* name, int index, T* v
 }
 
 template <prop_type Type, typename T>
-OfxStatus get_many(OfxPropertySetHandle handle, const char* name, int count, T* values)
-{
-    property_set* set = property_set::from(handle);
-    if (set == nullptr)
-        return kOfxStatErrBadHandle;
-    if (count < 0 || (count > 0 && values == nullptr))
-        return kOfxStatErrValue;
-    for (int i = 0; i < count; ++i)
-        if (const OfxStatus status = set->suite_get(name, i, Type, &values[i]); status != kOfxStatOK)
-            return status;
-    return kOfxStatOK;
-}
+constexpr auto get_many = each_of_many<&property_set::suite_get, Type, T>;
 
 OfxStatus prop_reset(OfxPropertySetHandle handle, const char* name)
 {

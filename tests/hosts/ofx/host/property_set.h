@@ -79,6 +79,12 @@ private:
     property& define(const std::string& name, prop_type type, int dimension);
     const property& find(std::string_view name, prop_type type, int index) const;
     property& find(std::string_view name, prop_type type, int index, bool may_append);
+    // The named property for a suite call, with mutex_ held; null for a null
+    // or unknown name.
+    property* lookup(const char* name);
+    // The same for a typed read or write: kOfxStatErrUnknown for a null or
+    // unknown name, kOfxStatErrValue for a property of another type.
+    OfxStatus lookup(const char* name, prop_type type, property*& found);
 
     static constexpr std::uint32_t live_magic = 0x6f667870; // "pxfo"
     std::uint32_t magic_ = live_magic;
