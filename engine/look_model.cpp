@@ -1,7 +1,6 @@
 #include "engine/look_model.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "engine/hsl_model.h"
 #include "engine/resource_luts.h"
@@ -11,60 +10,6 @@
 namespace hv1 {
 
 namespace {
-
-struct named_setting {
-    const char* name;
-    look_setting look_settings::*member;
-};
-
-struct named_zone_setting {
-    const char* suffix;
-    look_setting zone_look::*member;
-};
-
-constexpr named_setting global_settings[] = {
-    {"Master Hue", &look_settings::master_hue},
-    {"Master Chroma", &look_settings::master_chroma},
-    {"Global Chroma", &look_settings::global_chroma},
-    {"Global Luminance", &look_settings::global_luminance},
-    {"Sky Angle", &look_settings::sky_angle},
-    {"Sky Strength", &look_settings::sky_strength},
-    {"Greenery Angle", &look_settings::greenery_angle},
-    {"Greenery Strength", &look_settings::greenery_strength},
-    {"Film Contrast Angle", &look_settings::film_contrast_angle},
-    {"Film Contrast Strength", &look_settings::film_contrast_strength},
-    {"Skin Angle", &look_settings::skin_angle},
-    {"Skin Tone Strength", &look_settings::skin_tone_strength},
-    {"Skin Tone Brightness", &look_settings::skin_tone_brightness},
-    {"Protect Skin Tones", &look_settings::protect_skin_tones},
-};
-
-constexpr const char* zone_names[] = {"Shadows ", "Mids ", "Highlights "};
-
-constexpr named_zone_setting zone_settings[] = {
-    {"Hue", &zone_look::hue},
-    {"Chroma", &zone_look::chroma},
-    {"Range", &zone_look::range},
-    {"Lightness", &zone_look::lightness},
-    {"Smoothness", &zone_look::smoothness},
-    {"Saturation", &zone_look::saturation},
-};
-
-look_setting* find_setting(look_settings& settings, const char* name)
-{
-    for (const auto& entry : global_settings)
-        if (std::strcmp(entry.name, name) == 0)
-            return &(settings.*entry.member);
-    for (std::size_t z = 0; z < 3; ++z) {
-        const std::size_t prefix = std::strlen(zone_names[z]);
-        if (std::strncmp(name, zone_names[z], prefix) != 0)
-            continue;
-        for (const auto& entry : zone_settings)
-            if (std::strcmp(name + prefix, entry.suffix) == 0)
-                return &(settings.zones[z].*entry.member);
-    }
-    return nullptr;
-}
 
 // The colour of a control point: (65535, c * 65535) per channel, single precision.
 argb_float warp_colour(const rgb_fraction& c)
@@ -142,25 +87,41 @@ look_tables::look_tables()
 look_settings default_look_settings()
 {
     look_settings settings;
-    for (const auto& spec : velmora_parameters) {
-        look_setting* setting = find_setting(settings, spec.name);
-        if (setting != nullptr)
+    for (const velmora_parameter_spec& spec : velmora_parameters) {
+        if (look_setting* setting = look_setting_of(settings, spec))
             *setting = {spec.default_value, spec.max};
+        else
+            settings.bypass = spec.default_value != 0.0f;
     }
     return settings;
 }
 
 bool set_look_setting(look_settings& settings, const char* name, float value)
 {
-    if (std::strcmp(name, "Global Bypass") == 0) {
-        settings.bypass = value != 0.0f;
-        return true;
-    }
-    look_setting* setting = find_setting(settings, name);
-    if (setting == nullptr)
+    const velmora_parameter_spec* spec = find_velmora_parameter(name);
+    if (spec == nullptr)
         return false;
-    setting->value = value;
+    if (look_setting* setting = look_setting_of(settings, *spec))
+        setting->value = value;
+    else
+        settings.bypass = value != 0.0f;
     return true;
+}
+
+double zone_centre_lightness(std::size_t zone, look_setting range) noexcept
+{
+    return zone_base_lightness[zone] + (static_cast<double>(range.value) * 10.0) / range.max;
+}
+
+double zone_lightness_percent(std::size_t zone, look_setting range, look_setting lightness) noexcept
+{
+    return (static_cast<double>(lightness.value) * 20.0) / lightness.max + zone_centre_lightness(zone, range);
+}
+
+double zone_lightness_value(std::size_t zone, double percent, look_setting range, float lightness_max) noexcept
+{
+    const double range_shift = (static_cast<double>(range.value) * 10.0) / range.max;
+    return (static_cast<double>(lightness_max) * ((percent - zone_base_lightness[zone]) - range_shift)) / 20.0;
 }
 
 std::array<float, 4> angle_weights(float a) noexcept
@@ -193,16 +154,12 @@ std::array<control_point, 4> wheel_control_points(const look_settings& settings)
 
     for (std::size_t z = 0; z < 3; ++z) {
         const zone_look& zone = settings.zones[z];
-        const double r = zone.range.value;
-        const double l = zone.lightness.value;
         const double ch = zone.chroma.value;
         const double s = zone.smoothness.value;
-        const double range_shift = (r * 10.0) / zone.range.max;
 
-        const std::int64_t source_l = hsl_units((range_shift + zone_base_lightness[z]) * 1000.0);
+        const std::int64_t source_l = hsl_units(zone_centre_lightness(z, zone.range) * 1000.0);
         const float grey = hsl_level_fraction(source_l) * 65535.0f;
-        const std::int64_t lightness =
-            hsl_units((((l * 20.0) / zone.lightness.max) + (zone_base_lightness[z] + range_shift)) * 1000.0);
+        const std::int64_t lightness = hsl_units(zone_lightness_percent(z, zone.range, zone.lightness) * 1000.0);
         const std::int64_t chroma = hsl_units(((zone_chroma_scale[z] * ch) / zone.chroma.max) * 1000.0);
         const rgb_fraction colour = hsl_to_rgb(hue_md(zone.hue.value), lightness, chroma);
         const float size = static_cast<float>(((s * 20.0) / zone.smoothness.max) + zone_size[z]);

@@ -6,6 +6,7 @@
 // film contrast); each stage rounds in the order its code is written.
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "engine/lattice.h"
@@ -86,6 +87,15 @@ struct look_tables {
 inline constexpr std::array<double, 3> zone_base_lightness = {23, 50, 78};
 inline constexpr std::array<double, 3> zone_size = {75, 90, 90};
 inline constexpr std::array<double, 3> zone_chroma_scale = {55, 50, 44};
+
+// A zone's lightness in percent: its base lightness moved by Range (up to
+// 10 points either way) and then by Lightness (up to 20). The wheels, the
+// zone coupling and get_chroma_luma all read it from here.
+double zone_centre_lightness(std::size_t zone, look_setting range) noexcept; // without Lightness
+double zone_lightness_percent(std::size_t zone, look_setting range, look_setting lightness) noexcept;
+// The Lightness value that puts the zone at percent, for the given Range and
+// the Lightness parameter's maximum.
+double zone_lightness_value(std::size_t zone, double percent, look_setting range, float lightness_max) noexcept;
 
 // The four blend weights of an angle, for 0, 90, 180 and 270 degrees.
 std::array<float, 4> angle_weights(float degrees) noexcept;

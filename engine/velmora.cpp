@@ -5,21 +5,12 @@
 #include <stdexcept>
 
 #include "engine/lattice_sample.h"
+#include "shared/param_rules.h"
 
 namespace hv1 {
 
 std::shared_ptr<velmora_luts> velmora::luts;
 std::atomic<bool> velmora::lut_init_done{false};
-
-namespace {
-
-look_setting read_setting(const std::shared_ptr<cparameter_continuous_v1>& parameter)
-{
-    const param_value record = parameter->get_param_value();
-    return {record.value.f, record.max.f};
-}
-
-} // namespace
 
 velmora::velmora()
     : composed_lut(identity_lattice()),
@@ -61,77 +52,43 @@ void velmora::init_component()
 {
     const std::shared_ptr<icomponent_v1> self = shared_from_this();
     const std::weak_ptr<icomponent_v1> weak = self;
-    const auto make = [&](std::size_t index) {
-        const velmora_parameter_spec& spec = velmora_parameters[index];
-        auto parameter =
-            std::make_shared<cparameter_continuous_v1>(weak, spec.name, spec.min, spec.max, spec.default_value);
+    for (std::size_t i = 0; i < velmora_parameters.size(); ++i) {
+        const velmora_parameter_spec& spec = velmora_parameters[i];
+        std::shared_ptr<iparameter_v1> parameter;
+        if (spec.kind == parameter_kind::bypass)
+            parameter = std::make_shared<velmora_bypass_parameter>(weak, spec.name, spec.default_value != 0.0f);
+        else
+            parameter = std::make_shared<cparameter_continuous_v1>(weak, spec.name, spec.min, spec.max,
+                                                                   spec.default_value);
         add_parameter(parameter);
-        return parameter;
-    };
-
-    global_bypass = std::make_shared<velmora_bypass_parameter>(weak, velmora_parameters[0].name, false);
-    add_parameter(global_bypass);
-    master_hue = make(1);
-    master_chroma = make(2);
-    global_chroma = make(3);
-    global_luminance = make(4);
-    for (std::size_t z = 0; z < 3; ++z) {
-        const std::size_t first = 5 + 6 * z;
-        zone_hue[z] = make(first);
-        zone_chroma[z] = make(first + 1);
-        zone_range[z] = make(first + 2);
-        zone_lightness[z] = make(first + 3);
-        zone_smoothness[z] = make(first + 4);
-        zone_saturation[z] = make(first + 5);
+        look_parameters[i] = std::move(parameter);
     }
-    sky_angle = make(23);
-    sky_strength = make(24);
-    greenery_angle = make(25);
-    greenery_strength = make(26);
-    film_contrast_angle = make(27);
-    film_contrast_strength = make(28);
-    skin_angle = make(29);
-    skin_tone_strength = make(30);
-    skin_tone_brightness = make(31);
-    protect_skin_tones = make(32);
 
     create_shared_luts();
+}
+
+look_setting velmora::setting(std::size_t index) const
+{
+    const param_value record = look_parameters[index]->get_param_value();
+    return {record.value.f, record.max.f};
 }
 
 look_settings velmora::current_look() const
 {
     look_settings settings;
-    settings.bypass = global_bypass->get_value();
-    settings.master_hue = read_setting(master_hue);
-    settings.master_chroma = read_setting(master_chroma);
-    settings.global_chroma = read_setting(global_chroma);
-    settings.global_luminance = read_setting(global_luminance);
-    for (std::size_t z = 0; z < 3; ++z) {
-        zone_look& zone = settings.zones[z];
-        zone.hue = read_setting(zone_hue[z]);
-        zone.chroma = read_setting(zone_chroma[z]);
-        zone.range = read_setting(zone_range[z]);
-        zone.lightness = read_setting(zone_lightness[z]);
-        zone.smoothness = read_setting(zone_smoothness[z]);
-        zone.saturation = read_setting(zone_saturation[z]);
+    for (std::size_t i = 0; i < velmora_parameters.size(); ++i) {
+        if (look_setting* destination = look_setting_of(settings, velmora_parameters[i]))
+            *destination = setting(i);
+        else
+            settings.bypass = param_bool(look_parameters[i]->get_param_value());
     }
-    settings.sky_angle = read_setting(sky_angle);
-    settings.sky_strength = read_setting(sky_strength);
-    settings.greenery_angle = read_setting(greenery_angle);
-    settings.greenery_strength = read_setting(greenery_strength);
-    settings.film_contrast_angle = read_setting(film_contrast_angle);
-    settings.film_contrast_strength = read_setting(film_contrast_strength);
-    settings.skin_angle = read_setting(skin_angle);
-    settings.skin_tone_strength = read_setting(skin_tone_strength);
-    settings.skin_tone_brightness = read_setting(skin_tone_brightness);
-    settings.protect_skin_tones = read_setting(protect_skin_tones);
     return settings;
 }
 
 void velmora::rebuild()
 {
     // A component that was never initialised has no settings to grade with.
-    if (!global_bypass || !luts) {
+    if (!initialised() || !luts) {
         fill_identity(composed_lut.begin(), composed_lut.end());
         return;
     }
@@ -161,12 +118,9 @@ bool velmora::get_lut(lut_argb_variable* lut)
 void velmora::get_chroma_luma(int zone, double& chroma, double& luma)
 {
     const auto z = static_cast<std::size_t>(zone);
-    const look_setting c = read_setting(zone_chroma.at(z));
-    const look_setting r = read_setting(zone_range.at(z));
-    const look_setting l = read_setting(zone_lightness.at(z));
+    const look_setting c = setting(zone_chroma_parameters.at(z));
     chroma = static_cast<double>(c.value) * zone_chroma_scale[z] / c.max;
-    luma = zone_base_lightness[z] + static_cast<double>(r.value) * 10.0 / r.max +
-           static_cast<double>(l.value) * 20.0 / l.max;
+    luma = zone_lightness_percent(z, setting(zone_range_parameters[z]), setting(zone_lightness_parameters[z]));
 }
 
 } // namespace hv1

@@ -54,15 +54,15 @@ public:
     static std::atomic<bool> lut_init_done;
 
 private:
-    using continuous = std::shared_ptr<cparameter_continuous_v1>;
-
     void rebuild();
     void hand_over_preview(const event& e);
     void couple_zone_chroma(hv1::uid changed);
     void change_range_or_lightness(int zone);
     void change_chroma(int zone);
     void legacy_skin_tone_step(bool from_host);
-    void set_parameter_value(const std::shared_ptr<iparameter_v1>& parameter, float value, bool from_host);
+    void set_parameter_value(std::size_t index, float value, bool from_host);
+    look_setting setting(std::size_t index) const;
+    bool initialised() const noexcept { return look_parameters.front() != nullptr; }
     static void create_shared_luts();
 
     bool adjusting_lightness = false;
@@ -70,27 +70,8 @@ private:
     std::array<float, 3> requested_chroma{};
     std::array<float, 3> requested_lightness{};
 
-    std::shared_ptr<velmora_bypass_parameter> global_bypass;
-    continuous master_hue;
-    continuous master_chroma;
-    continuous global_chroma;
-    continuous global_luminance;
-    std::array<continuous, 3> zone_hue;
-    std::array<continuous, 3> zone_chroma;
-    std::array<continuous, 3> zone_range;
-    std::array<continuous, 3> zone_lightness;
-    std::array<continuous, 3> zone_smoothness;
-    std::array<continuous, 3> zone_saturation;
-    continuous skin_angle;
-    continuous skin_tone_strength;
-    continuous protect_skin_tones;
-    continuous skin_tone_brightness;
-    continuous film_contrast_angle;
-    continuous film_contrast_strength;
-    continuous sky_strength;
-    continuous sky_angle;
-    continuous greenery_strength;
-    continuous greenery_angle;
+    // In the order of velmora_parameters; empty until init_component.
+    std::array<std::shared_ptr<iparameter_v1>, velmora_parameter_count> look_parameters;
 
     lattice composed_lut;
     look_tables tables;

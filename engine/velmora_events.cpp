@@ -9,12 +9,13 @@ namespace hv1 {
 
 namespace {
 
-constexpr std::array<std::uint32_t, 3> chroma_ids = {fnv1a("Shadows Chroma"), fnv1a("Mids Chroma"),
-                                                     fnv1a("Highlights Chroma")};
-constexpr std::array<std::uint32_t, 3> lightness_ids = {fnv1a("Shadows Lightness"), fnv1a("Mids Lightness"),
-                                                        fnv1a("Highlights Lightness")};
-constexpr std::array<std::uint32_t, 3> range_ids = {fnv1a("Shadows Range"), fnv1a("Mids Range"),
-                                                    fnv1a("Highlights Range")};
+constexpr auto& chroma_index = zone_chroma_parameters;
+constexpr auto& range_index = zone_range_parameters;
+constexpr auto& lightness_index = zone_lightness_parameters;
+
+constexpr auto chroma_ids = zone_parameter_uids(&zone_look::chroma);
+constexpr auto lightness_ids = zone_parameter_uids(&zone_look::lightness);
+constexpr auto range_ids = zone_parameter_uids(&zone_look::range);
 
 } // namespace
 
@@ -46,7 +47,7 @@ void velmora::hand_over_preview(const event&)
 
 void velmora::couple_zone_chroma(hv1::uid changed)
 {
-    if (!global_bypass)
+    if (!initialised())
         return;
     const std::uint32_t id = changed.value();
     for (int z = 0; z < 3; ++z) {
@@ -69,22 +70,18 @@ void velmora::couple_zone_chroma(hv1::uid changed)
 void velmora::change_range_or_lightness(int zone)
 {
     const auto z = static_cast<std::size_t>(zone);
-    const param_value range = zone_range[z]->get_param_value();
-    const param_value lightness = zone_lightness[z]->get_param_value();
-    const double r = range.value.f;
-    const double l = lightness.value.f;
-
-    const double lightness_percent = (l * 20.0) / lightness.max.f + (zone_base_lightness[z] + (r * 10.0) / range.max.f);
+    iparameter_v1& chroma_parameter = *look_parameters[chroma_index[z]];
+    const double lightness_percent = zone_lightness_percent(z, setting(range_index[z]), setting(lightness_index[z]));
     const double allowed = 2.0 * (lightness_percent > 50.0 ? 100.0 - lightness_percent : lightness_percent);
 
-    param_value chroma = zone_chroma[z]->get_param_value();
+    param_value chroma = chroma_parameter.get_param_value();
     adjusting_chroma = true;
     const float limit = static_cast<float>((static_cast<double>(chroma.max.f) * allowed) / zone_chroma_scale[z]);
     chroma.value.f = requested_chroma[z] < limit ? requested_chroma[z] : limit;
-    zone_chroma[z]->set_param_value(chroma, false);
+    chroma_parameter.set_param_value(chroma, false);
     adjusting_chroma = false;
 
-    requested_lightness[z] = zone_lightness[z]->get_value();
+    requested_lightness[z] = setting(lightness_index[z]).value;
 }
 
 // Moves the zone's lightness just far enough towards 50 % for the chosen
@@ -92,18 +89,15 @@ void velmora::change_range_or_lightness(int zone)
 void velmora::change_chroma(int zone)
 {
     const auto z = static_cast<std::size_t>(zone);
-    const param_value chroma_record = zone_chroma[z]->get_param_value();
-    const double c = chroma_record.value.f;
-    const double cp = (c * zone_chroma_scale[z]) / chroma_record.max.f;
+    iparameter_v1& lightness_parameter = *look_parameters[lightness_index[z]];
+    const look_setting chroma = setting(chroma_index[z]);
+    const double cp = (static_cast<double>(chroma.value) * zone_chroma_scale[z]) / chroma.max;
 
     adjusting_lightness = true;
-    const param_value range = zone_range[z]->get_param_value();
-    param_value lightness = zone_lightness[z]->get_param_value();
-    const double r = range.value.f;
-    const double range_shift = (r * 10.0) / range.max.f;
-    const double max_l = lightness.max.f;
+    const look_setting range = setting(range_index[z]);
+    param_value lightness = lightness_parameter.get_param_value();
 
-    const double l0 = (static_cast<double>(requested_lightness[z]) * 20.0) / max_l + (zone_base_lightness[z] + range_shift);
+    const double l0 = zone_lightness_percent(z, range, {requested_lightness[z], lightness.max.f});
     double C = std::min(100000.0, cp * 1000.0);
     double L = std::min(100000.0, l0 * 1000.0);
     C = C < 0.0 ? 0.0 : C;
@@ -123,29 +117,35 @@ void velmora::change_chroma(int zone)
     const double ln = (std::min(255.0, static_cast<double>(lo_s) * 0.001) + std::min(255.0, static_cast<double>(hi_s) * 0.001)) *
                       0.19607843137254902;
 
-    lightness.value.f = static_cast<float>((max_l * ((ln - zone_base_lightness[z]) - range_shift)) / 20.0);
-    zone_lightness[z]->set_param_value(lightness, false);
+    lightness.value.f = static_cast<float>(zone_lightness_value(z, ln, range, lightness.max.f));
+    lightness_parameter.set_param_value(lightness, false);
     adjusting_lightness = false;
 
-    requested_chroma[z] = zone_chroma[z]->get_value();
+    requested_chroma[z] = setting(chroma_index[z]).value;
 }
 
-void velmora::set_parameter_value(const std::shared_ptr<iparameter_v1>& parameter, float value, bool from_host)
+void velmora::set_parameter_value(std::size_t index, float value, bool from_host)
 {
-    param_value record = parameter->get_param_value();
+    iparameter_v1& parameter = *look_parameters[index];
+    param_value record = parameter.get_param_value();
     record.value.f = value;
-    parameter->set_param_value(record, from_host);
+    parameter.set_param_value(record, from_host);
 }
 
 void velmora::handle_unknown_parameter(hv1::uid id, const param_value& value, bool from_host)
 {
     ccomponent_v1::handle_unknown_parameter(id, value, from_host);
-    if (!global_bypass)
+    if (!initialised())
         return;
 
+    constexpr std::size_t greenery_angle = parameter_index(&look_settings::greenery_angle);
+    constexpr std::size_t sky_angle = parameter_index(&look_settings::sky_angle);
+    constexpr std::size_t sky_strength = parameter_index(&look_settings::sky_strength);
+    constexpr std::size_t film_contrast_angle = parameter_index(&look_settings::film_contrast_angle);
+    constexpr std::size_t film_contrast_strength = parameter_index(&look_settings::film_contrast_strength);
     switch (id.value()) {
     case fnv1a("Greenery Kind"): {
-        float angle = greenery_angle->get_value();
+        float angle = setting(greenery_angle).value;
         switch (value.value.i) {
         case 1: angle = 90.0f; break;
         case 2: angle = 270.0f; break;
@@ -187,7 +187,9 @@ void velmora::legacy_skin_tone_step(bool from_host)
     const double y = legacy_skin_tone_hue;
     if (std::isinf(x) || std::isinf(y))
         return;
-    set_parameter_value(skin_tone_strength, static_cast<float>(std::min(100.0, std::sqrt(x * x + y * y))), from_host);
+    constexpr std::size_t strength = parameter_index(&look_settings::skin_tone_strength);
+    constexpr std::size_t skin_angle = parameter_index(&look_settings::skin_angle);
+    set_parameter_value(strength, static_cast<float>(std::min(100.0, std::sqrt(x * x + y * y))), from_host);
     double angle = std::atan2(y, x) * 180.0 / std::numbers::pi;
     if (angle < 0.0)
         angle += 360.0;

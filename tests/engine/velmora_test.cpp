@@ -45,7 +45,7 @@ TEST(Velmora, ParametersInOrderWithRangesAndClasses)
         EXPECT_EQ(parameter->get_name(), spec.name);
         EXPECT_EQ(parameter->get_uid(), uid(spec.name));
         const param_value record = parameter->get_param_value();
-        if (i == 0) {
+        if (spec.kind == parameter_kind::bypass) {
             EXPECT_EQ(record.type, param_type_boolean);
             EXPECT_EQ(parameter->get_flags(), param_flag_hidden | param_flag_bypass);
             EXPECT_NE(std::dynamic_pointer_cast<velmora_hidden_boolean_param>(parameter), nullptr);
@@ -53,7 +53,7 @@ TEST(Velmora, ParametersInOrderWithRangesAndClasses)
             EXPECT_EQ(record.type, param_type_continuous) << spec.name;
             EXPECT_EQ(record.min.f, spec.min) << spec.name;
             EXPECT_EQ(record.max.f, spec.max) << spec.name;
-            EXPECT_EQ(record.value.f, 0.0f) << spec.name;
+            EXPECT_EQ(record.value.f, spec.default_value) << spec.name;
             EXPECT_EQ(parameter->get_flags(), 0u) << spec.name;
         }
     }

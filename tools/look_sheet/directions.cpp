@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/velmora_parameters.h"
+
 namespace hv1::look_sheet {
 
 namespace {
@@ -14,20 +16,17 @@ struct angled_look {
 };
 
 constexpr std::array<angled_look, 3> angled_looks = {{
-    {"Sky", "Sky Angle", "Sky Strength",
+    {"Sky", parameter_name(&look_settings::sky_angle), parameter_name(&look_settings::sky_strength),
      {"sky_dark_turquoise", "sky_100", "sky_bright_purple", "sky_minus100"}},
-    {"Greenery", "Greenery Angle", "Greenery Strength",
+    {"Greenery", parameter_name(&look_settings::greenery_angle), parameter_name(&look_settings::greenery_strength),
      {"greenery_yellow", "greenery_bright", "greenery_irish", "greenery_olive"}},
-    {"Film Contrast", "Film Contrast Angle", "Film Contrast Strength",
+    {"Film Contrast", parameter_name(&look_settings::film_contrast_angle),
+     parameter_name(&look_settings::film_contrast_strength),
      {"film_contrast_highlights_north", "filmkontrast_minus100", "film_contrast_shadows_south", "filmkontrast_100"}},
 }};
 
-struct zone_names {
-    const char* zone;
-    const char* german; // the zone's name in the lattice files
-};
-
-constexpr std::array<zone_names, 3> zones = {{{"Shadows", "schatten"}, {"Mids", "mitten"}, {"Highlights", "lichter"}}};
+// The zones' names in the lattice files, shadows, mids, highlights.
+constexpr std::array<const char*, 3> zone_lattice_names = {"schatten", "mitten", "lichter"};
 
 constexpr std::array<const char*, 4> skin_meanings = {"more chroma", "towards yellow", "less chroma",
                                                       "towards red"};
@@ -46,11 +45,12 @@ std::vector<look_direction> all_directions()
                                   {{look.angle_name, static_cast<float>(angle)}, {look.strength_name, 100.0f}}});
         }
     }
-    for (const zone_names& zone : zones) {
+    constexpr std::array<const char*, 3> saturation = zone_parameter_names(&zone_look::saturation);
+    for (std::size_t z = 0; z < saturation.size(); ++z) {
         for (const float sign : {1.0f, -1.0f}) {
-            const std::string parameter = std::string(zone.zone) + " Saturation";
+            const std::string parameter = saturation[z];
             const std::string lattice =
-                std::string(sign > 0 ? "saturation100_" : "saturation_minus100_") + zone.german;
+                std::string(sign > 0 ? "saturation100_" : "saturation_minus100_") + zone_lattice_names[z];
             directions.push_back({parameter + (sign > 0 ? " +100" : " -100"), lattice + ".bin",
                                   {{parameter, sign * 100.0f}}});
         }
@@ -61,12 +61,12 @@ std::vector<look_direction> all_directions()
         directions.push_back({"Skin " + std::to_string(angle) + "\u00b0 (" + meaning + ")",
                               quarter % 2 == 0 ? "skin chroma axis"
                                                : (quarter == 1 ? "skintone_lut_gelbsucht" : "skintone_lut_sonnenbrand"),
-                              {{"Skin Angle", static_cast<float>(angle)}, {"Skin Tone Strength", 100.0f}}});
+                              {{parameter_name(&look_settings::skin_angle), static_cast<float>(angle)},
+                               {parameter_name(&look_settings::skin_tone_strength), 100.0f}}});
     }
-    directions.push_back({"Skin Tone Brightness -100 (darker)", "skintone_lut_haut_dunkler",
-                          {{"Skin Tone Brightness", -100.0f}}});
-    directions.push_back({"Skin Tone Brightness +100 (lighter)", "skintone_lut_haut_heller",
-                          {{"Skin Tone Brightness", 100.0f}}});
+    const std::string brightness = parameter_name(&look_settings::skin_tone_brightness);
+    directions.push_back({brightness + " -100 (darker)", "skintone_lut_haut_dunkler", {{brightness, -100.0f}}});
+    directions.push_back({brightness + " +100 (lighter)", "skintone_lut_haut_heller", {{brightness, 100.0f}}});
     return directions;
 }
 

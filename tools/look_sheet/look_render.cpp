@@ -71,9 +71,8 @@ bool apply_setting_text(const std::string& text, look_settings& settings, std::s
     const std::string name(trimmed(std::string_view(text).substr(0, equals)));
     const std::string_view number = trimmed(std::string_view(text).substr(equals + 1));
 
-    const auto spec = std::find_if(velmora_parameters.begin(), velmora_parameters.end(),
-                                   [&](const velmora_parameter_spec& p) { return name == p.name; });
-    if (spec == velmora_parameters.end()) {
+    const velmora_parameter_spec* spec = find_velmora_parameter(name);
+    if (spec == nullptr) {
         error = fmt::format("\"{}\": no parameter of that name", name);
         return false;
     }
@@ -87,7 +86,7 @@ bool apply_setting_text(const std::string& text, look_settings& settings, std::s
     }
 
     // "Global Bypass" is a switch; every other parameter limits its value.
-    if (spec != velmora_parameters.begin()) {
+    if (spec->kind == parameter_kind::continuous) {
         const float limited = std::clamp(value, spec->min, spec->max);
         if (limited != value)
             note = fmt::format("\"{}\": {} limited to {}", name, value, limited);
