@@ -84,6 +84,12 @@ look_tables::look_tables()
     fill_falloff_table(falloff.data());
 }
 
+const look_tables& look_tables::shared()
+{
+    static const look_tables tables;
+    return tables;
+}
+
 look_settings default_look_settings()
 {
     look_settings settings;

@@ -67,9 +67,14 @@ struct look_resources {
 };
 
 // The falloff table and the four skin lattices that every rebuild reads next
-// to the resource lattices; whoever rebuilds owns one and lends it out.
+// to the resource lattices. They never change after construction, so the
+// effects of a process all read the one set that shared() makes on first use.
 struct look_tables {
     look_tables();
+
+    // The process's set; safe to call from any thread, destroyed when the
+    // module is unloaded.
+    static const look_tables& shared();
 
     look_resources resources(const velmora_luts* luts) const noexcept
     {

@@ -44,6 +44,7 @@ void velmora::create_shared_luts()
     static std::once_flag once;
     std::call_once(once, [] {
         luts = std::make_shared<velmora_luts>();
+        look_tables::shared(); // made here so that the first rebuild does not wait for it
         lut_init_done.store(true);
     });
 }
@@ -92,7 +93,7 @@ void velmora::rebuild()
         fill_identity(composed_lut.begin(), composed_lut.end());
         return;
     }
-    rebuild_look(current_look(), tables.resources(luts.get()), composed_lut);
+    rebuild_look(current_look(), look_tables::shared().resources(luts.get()), composed_lut);
 }
 
 void velmora::transform_pixel(std::int64_t, std::int64_t, const argb_float* in, argb_float* out)

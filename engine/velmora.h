@@ -74,7 +74,6 @@ private:
     std::array<std::shared_ptr<iparameter_v1>, velmora_parameter_count> look_parameters;
 
     lattice composed_lut;
-    look_tables tables;
 
     double legacy_boost_skin_tones;
     double legacy_skin_tone_hue;

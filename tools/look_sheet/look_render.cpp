@@ -41,7 +41,7 @@ look_renderer::look_renderer(const std::string& resources_dir)
 lattice look_renderer::compose(const look_settings& settings) const
 {
     lattice lut = identity_lattice();
-    rebuild_look(settings, tables_.resources(luts_.get()), lut);
+    rebuild_look(settings, look_tables::shared().resources(luts_.get()), lut);
     return lut;
 }
 

@@ -30,7 +30,6 @@ public:
     static std::shared_ptr<image> render(const lattice& lut, const image& source);
 
 private:
-    look_tables tables_;
     std::unique_ptr<velmora_luts> luts_;
     std::vector<std::string> unusable_;
 };
