@@ -200,8 +200,7 @@ TEST(resource_luts, greenery_lattices_move_greens_their_way_and_leave_greys_skin
 
 TEST(resource_luts, saturation_lattices_change_chroma_mostly_in_their_own_zone_and_keep_greys_grey)
 {
-    // Lightness of the zone centres, in percent, and a chroma each can carry.
-    constexpr std::array<double, 3> zone_lightness = {23, 50, 78};
+    // A chroma each zone centre (zone_base_lightness) can carry.
     constexpr std::array<double, 3> zone_chroma = {20, 30, 20};
     struct saturation_case {
         const char* name;
@@ -224,7 +223,7 @@ TEST(resource_luts, saturation_lattices_change_chroma_mostly_in_their_own_zone_a
             SCOPED_TRACE(::testing::Message() << "hue " << hue);
             std::array<double, 3> change{};
             for (std::size_t z = 0; z < 3; ++z) {
-                const argb_float colour = hsl_colour(hue, zone_chroma[z], zone_lightness[z]);
+                const argb_float colour = hsl_colour(hue, zone_chroma[z], zone_base_lightness[z]);
                 const reading before = read(colour);
                 const reading after = read(sample_lattice(lut, colour));
                 change[z] = after.chroma - before.chroma;
