@@ -152,6 +152,13 @@ void cutils_linux::open_url(const std::string& url)
 {
     if (url.empty())
         return;
+    // The opener takes no "--" to end its options, so an address that looks
+    // like one is not handed over at all: it is neither a web address nor an
+    // absolute path.
+    if (url.front() == '-') {
+        log("Refusing to open {0}: it reads as an option", url);
+        return;
+    }
     if (!spawn_detached(url_opener_, {url}))
         log("Cannot start {0} to open {1}", url_opener_, url);
 }
