@@ -49,8 +49,8 @@ struct ofx_instance_entry {
 // copies so that no lock is held while an action works with the instance.
 class ofx_instance_map {
 public:
-    // Distinct for every instance of the process; tokens are never stored,
-    // so a counter from 1 is enough.
+    // Distinct for every instance of the process and never drawn twice;
+    // tokens are not saved with a project, so a counter from 1 is enough.
     std::uint64_t next_token() noexcept { return next_.fetch_add(1, std::memory_order_relaxed); }
 
     // Registers entry under token, replacing what the token held before.
