@@ -69,7 +69,8 @@ lattice parse_bin_lut(const std::vector<std::uint8_t>& bytes)
 lattice load_bin_lut(const std::string& name, iutils& utils)
 {
     std::vector<std::uint8_t> bytes;
-    if (!utils.get_resource(name, bytes))
+    // A larger file is no lattice: it is not even read.
+    if (!utils.get_resource(name, bytes, bin_lut_file_size))
         return identity_lattice();
     return parse_bin_lut(bytes);
 }

@@ -136,8 +136,10 @@ std::vector<std::string> kdialogArguments(const FileSelectorRequest& request, Wi
     case CNewFileSelector::kSelectDirectory: arguments.emplace_back("--getexistingdirectory"); break;
     default: arguments.emplace_back("--getopenfilename"); break;
     }
+    // kdialog would read a start path beginning with "-" as an option; "./"
+    // in front names the same place.
     const std::string start = startPath(request);
-    arguments.push_back(start.empty() ? "." : start);
+    arguments.push_back(start.empty() ? "." : start.front() == '-' ? "./" + start : start);
     std::string filter;
     for (const auto& extension : orderedExtensions(request)) {
         if (!filter.empty())

@@ -12,13 +12,10 @@
 
 namespace hv1 {
 
+// Logging must not turn a reported failure into an escaping one.
 inline void log_command_failure(PF_Cmd cmd, const char* what) noexcept
 {
-    try {
-        log("EntryPointFunc: command {0} failed: {1}", cmd, what);
-    } catch (...) {
-        // Logging must not turn a reported failure into an escaping one.
-    }
+    log_noexcept("EntryPointFunc: command {0} failed: {1}", cmd, what);
 }
 
 // Runs handler() and returns its result, or the error it threw: an int as

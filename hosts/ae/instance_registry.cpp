@@ -17,6 +17,12 @@ std::mutex the_render_mutex;
 instance_registry& registry() { return the_registry; }
 std::mutex& render_mutex() { return the_render_mutex; }
 
+std::vector<std::uint8_t> locked_state(icomponent_v1& component)
+{
+    const std::lock_guard lock(the_render_mutex);
+    return component.get_state();
+}
+
 std::shared_ptr<icomponent_v1> instance_registry::find(instance_id id) const
 {
     const std::shared_lock lock(mutex_);

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <random>
 #include <shared_mutex>
+#include <vector>
 
 #include "shared/icomponent.h"
 
@@ -61,6 +62,11 @@ instance_registry& registry();
 
 // Serialises render, the parameter copy before a render and state restores.
 std::mutex& render_mutex();
+
+// The component's state read under the render mutex: frame set-up writes the
+// parameters on render threads, and a state read meanwhile would mix old and
+// new values. Must not be called with that mutex held.
+std::vector<std::uint8_t> locked_state(icomponent_v1& component);
 
 // The host application's key window. There is none to ask for on Linux, so
 // this answers null and the cached window stays empty.

@@ -101,8 +101,12 @@ void write_back_parameter(icomponent_v1& component, aex_host_interface& host, ho
     const auto parameter = component.get_parameter(index);
     if (!parameter)
         return;
+    const param_value current = [&parameter] {
+        const std::lock_guard lock(render_mutex());
+        return parameter->get_param_value();
+    }();
     host_value value;
-    if (!host_value_of(parameter->get_param_value(), def.param_type, value) || !host_value_differs(value, def))
+    if (!host_value_of(current, def.param_type, value) || !host_value_differs(value, def))
         return;
     if (value.type != PF_Param_COLOR || color_lanes_differ(def.u.cd.value, value.lanes))
         writer.write_stream(index + 1, stream_value_of(value));
@@ -114,7 +118,7 @@ void write_back_parameter(icomponent_v1& component, aex_host_interface& host, ho
 void write_back_state_hash(icomponent_v1& component, aex_host_interface& host, host_writer& writer,
                            PF_ParamIndex index, PF_ParamDef& def)
 {
-    const std::int32_t hash = state_hash(component.get_state());
+    const std::int32_t hash = state_hash(locked_state(component));
     if (hash == def.u.sd.value)
         return;
     AEGP_StreamVal2 stream{};

@@ -105,7 +105,7 @@ PF_Err SequenceResetup(PF_InData* in_data, PF_OutData* out_data)
         if (handles.host_resize_handle(sequence_header_size + m, &in_data->sequence_data) != PF_Err_NONE)
             return damaged;
         if (std::uint8_t* data = lock.relock(in_data->sequence_data)) {
-            const std::vector<std::uint8_t> fresh = component->get_state();
+            const std::vector<std::uint8_t> fresh = locked_state(*component);
             write_sequence_state_size(data, static_cast<std::int32_t>(fresh.size()));
             std::memcpy(data + sequence_state_offset, fresh.data(), std::min(fresh.size(), m));
             lock.unlock();
@@ -124,7 +124,7 @@ PF_Err SequenceFlatten(PF_InData* in_data, PF_OutData* out_data)
     if (!found.component)
         return damaged;
     const sequence_view& sequence = found.sequence;
-    const std::vector<std::uint8_t> state = found.component->get_state();
+    const std::vector<std::uint8_t> state = locked_state(*found.component);
     // The state goes where the header says, and only when the handle holds
     // it: a refused re-set-up leaves a live instance's header over fewer bytes.
     if (sequence.header.state_size < 0 || state.size() != static_cast<std::size_t>(sequence.header.state_size) ||

@@ -2,6 +2,7 @@
 // effect instance and its entry in the instance registry.
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -23,16 +24,16 @@ OfxPropertySetHandle property_set_of(OfxImageEffectHandle instance)
     return handed_out<OfxPropertySetHandle>(gHostSuites.image_effect->getPropertySet, instance);
 }
 
-// The instance's record as the host keeps it; null without one.
-ofx_instance_data* instance_data_of(OfxImageEffectHandle instance)
+// The instance's token as the host keeps it; 0 without one.
+std::uint64_t token_of(OfxImageEffectHandle instance)
 {
     const OfxPropertySetHandle props = property_set_of(instance);
     if (props == nullptr)
-        return nullptr;
+        return 0;
     void* data = nullptr;
     if (gHostSuites.property->propGetPointer(props, kOfxPropInstanceData, 0, &data) != kOfxStatOK)
-        return nullptr;
-    return static_cast<ofx_instance_data*>(data);
+        return 0;
+    return token_of_instance_data(data);
 }
 
 // The stored "binaryStateParam" text applied as values from the host; a text
@@ -76,32 +77,36 @@ OfxStatus CreateInstance(OfxImageEffectHandle instance)
     }
 
     auto data = std::make_shared<ofx_instance_data>();
-    data->token = instance_map().next_token();
-    log("New component token is {0}", data->token);
-    ofx_instance_data* const record = data.get();
-    instance_map().insert(record->token, {std::move(data), std::move(component)});
+    const std::uint64_t token = instance_map().next_token();
+    data->token = token;
+    log("New component token is {0}", token);
+    instance_map().insert(token, {std::move(data), std::move(component)});
 
     if (const OfxPropertySetHandle props = property_set_of(instance))
-        gHostSuites.property->propSetPointer(props, kOfxPropInstanceData, 0, record);
+        gHostSuites.property->propSetPointer(props, kOfxPropInstanceData, 0, instance_data_of_token(token));
     return kOfxStatOK;
 }
 
 OfxStatus InstanceChanged(OfxImageEffectHandle instance, OfxPropertySetHandle in_args)
 {
-    ofx_instance_data* const data = instance_data_of(instance);
+    const std::uint64_t token = token_of(instance);
     char* name = nullptr;
     const OfxStatus status = gHostSuites.property->propGetString(in_args, kOfxPropName, 0, &name);
-    if (status == kOfxStatOK && name != nullptr && std::strcmp(name, open_gui_param_name) == 0 && data != nullptr) {
+    if (status != kOfxStatOK || name == nullptr || std::strcmp(name, open_gui_param_name) != 0 || token == 0)
+        return status;
+    // The entry's copy keeps the flag alive even if the instance is being
+    // destroyed meanwhile; a destroyed instance is not found at all.
+    if (const auto entry = instance_map().find(token); entry && entry->data) {
         log("Open GUI requested!");
-        data->open_gui.store(true);
+        entry->data->open_gui.store(true);
     }
     return status;
 }
 
 OfxStatus DestroyInstance(OfxImageEffectHandle instance)
 {
-    if (const ofx_instance_data* const data = instance_data_of(instance))
-        instance_map().erase(data->token);
+    if (const std::uint64_t token = token_of(instance); token != 0)
+        instance_map().erase(token);
     return kOfxStatOK;
 }
 

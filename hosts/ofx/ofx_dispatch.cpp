@@ -50,16 +50,18 @@ OfxStatus ofx_main_entry(const char* action, const void* handle, OfxPropertySetH
         log("OFX action received: {0}", action);
         return dispatch(action, handle, in_args);
     } catch (const std::bad_alloc&) {
-        log("OFX Plugin Memory error.");
+        // The handlers log without throwing: a failure to log must not
+        // reach the host either.
+        log_noexcept("OFX Plugin Memory error.");
         return kOfxStatErrMemory;
     } catch (const std::exception& e) {
-        log("OFX Plugin error: {0}", e.what());
+        log_noexcept("OFX Plugin error: {0}", e.what());
         return kOfxStatErrUnknown;
     } catch (const int code) {
-        log("OFX Plugin error code: {0}", code);
+        log_noexcept("OFX Plugin error code: {0}", code);
         return code;
     } catch (...) {
-        log("OFX Plugin error (unknown)");
+        log_noexcept("OFX Plugin error (unknown)");
         return kOfxStatErrUnknown;
     }
 }

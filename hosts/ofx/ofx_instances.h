@@ -1,7 +1,7 @@
 #pragma once
 
 // The shell's registry of live effect instances, keyed by a token that the
-// host reaches through the instance's "OfxPropInstanceData" record.
+// host keeps as the instance's "OfxPropInstanceData".
 
 #include <atomic>
 #include <cstdint>
@@ -14,13 +14,30 @@ namespace hv1 {
 
 class icomponent_v1;
 
-// One per instance; the host keeps its address as the instance data.
+// One per instance, owned by its map entry.
 struct ofx_instance_data {
     std::uint64_t token = 0;
     // Set by "Open GUI" on the host's interface thread, taken by the next
     // render on a render thread.
     std::atomic<bool> open_gui{false};
 };
+
+// The host keeps the token itself in the pointer-sized instance data, not
+// the address of a record: an action that starts while another thread
+// destroys the instance then reads nothing that DestroyInstance frees, and
+// a token is never drawn twice, so a stale one finds no other instance.
+// Tokens are never 0, so null stands for "no instance data".
+static_assert(sizeof(std::uintptr_t) >= sizeof(std::uint64_t), "the instance data holds a 64-bit token");
+
+inline void* instance_data_of_token(std::uint64_t token) noexcept
+{
+    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(token));
+}
+
+inline std::uint64_t token_of_instance_data(const void* data) noexcept
+{
+    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(data));
+}
 
 struct ofx_instance_entry {
     std::shared_ptr<ofx_instance_data> data;
@@ -32,8 +49,8 @@ struct ofx_instance_entry {
 // copies so that no lock is held while an action works with the instance.
 class ofx_instance_map {
 public:
-    // Distinct for every instance of the process; tokens are never stored,
-    // so a counter from 1 is enough.
+    // Distinct for every instance of the process and never drawn twice;
+    // tokens are not saved with a project, so a counter from 1 is enough.
     std::uint64_t next_token() noexcept { return next_.fetch_add(1, std::memory_order_relaxed); }
 
     // Registers entry under token, replacing what the token held before.

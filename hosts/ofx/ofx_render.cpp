@@ -161,11 +161,12 @@ OfxStatus Render(OfxImageEffectHandle instance, OfxPropertySetHandle in_args)
     OfxPropertySetHandle props = nullptr;
     if (gHostSuites.image_effect->getPropertySet(instance, &props) != kOfxStatOK || props == nullptr)
         return kOfxStatFailed;
-    void* pointer = nullptr;
-    if (gHostSuites.property->propGetPointer(props, kOfxPropInstanceData, 0, &pointer) != kOfxStatOK ||
-        pointer == nullptr)
+    void* data = nullptr;
+    if (gHostSuites.property->propGetPointer(props, kOfxPropInstanceData, 0, &data) != kOfxStatOK ||
+        data == nullptr)
         return kOfxStatFailed;
-    const std::uint64_t token = static_cast<const ofx_instance_data*>(pointer)->token;
+    // The instance data is the token itself, so nothing is read through it.
+    const std::uint64_t token = token_of_instance_data(data);
     // A copy: a DestroyInstance meanwhile cannot release what this render uses.
     const auto entry = instance_map().find(token);
     if (!entry) {

@@ -47,6 +47,8 @@ std::vector<std::uint8_t> decode_state_text(const char* text)
     if (sodium_base642bin(buffer.data(), buffer.size(), text, length, nullptr, &decoded, nullptr, variant) != 0 ||
         decoded == 0)
         return {};
+    // Padding makes the buffer up to two bytes longer than what was encoded.
+    buffer.resize(decoded);
     return buffer;
 }
 

@@ -12,10 +12,9 @@ namespace hv1 {
 // The blob as Base64 text; empty for an empty blob.
 std::string encode_state_text(const std::vector<std::uint8_t>& blob);
 
-// The stored text decoded into a zeroed buffer of (length / 4) × 3 bytes,
-// the whole buffer returned (set_state reads only as many records as the
-// blob's count and its bytes allow). Empty when the text is null, empty,
-// shorter than four characters, not padded Base64, or decodes to nothing.
+// The bytes the stored text encodes, exactly. Empty when the text is null,
+// empty, shorter than four characters, not padded Base64, or decodes to
+// nothing.
 std::vector<std::uint8_t> decode_state_text(const char* text);
 
 } // namespace hv1

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +19,14 @@ public:
     // True when the user chose the default button.
     virtual bool alert_box(void* parent, const std::string& title, const std::string& message,
                            const std::string& default_button, const std::string& alternate_button) const = 0;
-    virtual bool get_resource(const std::string& name, std::vector<std::uint8_t>& data) = 0;
+    // The bytes of a bundle resource: true when it was found, data empty when
+    // it could not be read or holds more than max_size bytes (such a file is
+    // not read at all). Only regular files are resources.
+    virtual bool get_resource(const std::string& name, std::vector<std::uint8_t>& data, std::size_t max_size) = 0;
+    bool get_resource(const std::string& name, std::vector<std::uint8_t>& data)
+    {
+        return get_resource(name, data, std::numeric_limits<std::size_t>::max());
+    }
     virtual void open_url(const std::string& url) = 0;
     virtual bool is_main_thread() const = 0;
     virtual bool create_dir(const std::string& path) = 0;

@@ -18,6 +18,18 @@ void log(fmt::format_string<Args...> format, Args&&... args)
     log_line(fmt::format(format, std::forward<Args>(args)...));
 }
 
+// log() for the places that must not throw, such as the handlers that keep
+// exceptions from reaching a host: a failure in formatting or writing the
+// line (no memory, a sink that throws) is swallowed, and the line is lost.
+template <typename... Args>
+void log_noexcept(fmt::format_string<Args...> format, Args&&... args) noexcept
+{
+    try {
+        log(format, std::forward<Args>(args)...);
+    } catch (...) {
+    }
+}
+
 // Replaces the system log by a sink (tests capture lines this way); an empty
 // function restores the system log.
 using log_sink = std::function<void(std::string_view)>;

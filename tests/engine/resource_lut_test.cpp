@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -449,6 +451,10 @@ TEST(resource_luts, each_file_loads_on_its_own_and_an_unusable_one_gives_the_ide
     write("saturation_minus100_lichter.bin", valid);
     write("greenery_olive.bin", std::vector<std::uint8_t>(valid.begin(), valid.end() - 1));
     write("filmkontrast_100.bin", bin_file(numbered_points(), 16));
+    // A valid lattice followed by 2 TiB (sparse): far too large to be read,
+    // so it is never read.
+    write("sky_minus100.bin", valid);
+    ASSERT_EQ(::truncate((folder / "sky_minus100.bin").c_str(), off_t{1} << 41), 0);
     cutils_linux utils(folder.path());
     const velmora_luts luts(utils);
     const lattice expected = parse_bin_lut(valid);

@@ -61,6 +61,32 @@ TEST(fileSelectorArguments, start_folder_name_parent_and_styles)
     EXPECT_EQ(kdialogArguments(folder, 0), (std::vector<std::string>{"--getexistingdirectory", "."}));
 }
 
+// A start path that begins with "-" (a relative folder, or a file name
+// alone) reaches kdialog as a path, never as an option; zenity takes it as
+// the value of its own option anyway.
+TEST(fileSelectorArguments, start_path_that_looks_like_an_option)
+{
+    struct start_case {
+        const char* folder;
+        const char* name;
+        const char* kdialog_start;
+        const char* zenity_filename;
+    };
+    const start_case cases[] = {
+        {"", "-rf.cube", "./-rf.cube", "--filename=-rf.cube"},
+        {"--help", "a.cube", "./--help/a.cube", "--filename=--help/a.cube"},
+        {"/home/-u", "-a.cube", "/home/-u/-a.cube", "--filename=/home/-u/-a.cube"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kdialog_start);
+        FileSelectorRequest request;
+        request.initialDirectory = c.folder;
+        request.defaultSaveName = c.name;
+        EXPECT_EQ(kdialogArguments(request, 0), (std::vector<std::string>{"--getopenfilename", c.kdialog_start}));
+        EXPECT_EQ(zenityArguments(request, 0), (std::vector<std::string>{"--file-selection", c.zenity_filename}));
+    }
+}
+
 TEST(parseSelection, one_path_per_line)
 {
     EXPECT_EQ(parseSelection("/tmp/a b.cube\n"), std::vector<UTF8String>{"/tmp/a b.cube"});

@@ -36,17 +36,14 @@ std::string resource_file_name(const std::string& name)
     return name.find('.') == std::string::npos ? name + "." + name : name;
 }
 
-// Whole file into data; data is left empty when any read fails.
-void read_whole_file(const std::string& path, std::vector<std::uint8_t>& data)
+// The first size bytes of an open file into data; data is left empty when
+// any read fails. A file that grew meanwhile is read up to size only.
+void read_file(int fd, std::size_t size, std::vector<std::uint8_t>& data)
 {
-    const unique_fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat info {};
-    if (!fd || ::fstat(fd.get(), &info) != 0)
-        return;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
+    std::vector<std::uint8_t> bytes(size);
     std::size_t filled = 0;
     while (filled < bytes.size()) {
-        const ssize_t got = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
+        const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -57,6 +54,12 @@ void read_whole_file(const std::string& path, std::vector<std::uint8_t>& data)
     }
     bytes.resize(filled);
     data = std::move(bytes);
+}
+
+bool is_regular_file(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 std::string home_directory()
@@ -115,7 +118,7 @@ bool cutils_linux::alert_box(void* parent, const std::string& title, const std::
     return current_alert_presenter()->present(parent, title, message, default_button, alternate_button);
 }
 
-bool cutils_linux::get_resource(const std::string& name, std::vector<std::uint8_t>& data)
+bool cutils_linux::get_resource(const std::string& name, std::vector<std::uint8_t>& data, std::size_t max_size)
 {
     data.clear();
     if (resources_dir_.empty())
@@ -126,11 +129,22 @@ bool cutils_linux::get_resource(const std::string& name, std::vector<std::uint8_
     if (file_name.find('/') != std::string::npos || file_name.find('\0') != std::string::npos)
         return false;
     const std::string path = resources_dir_ + "/" + file_name;
-    // Only regular files: "." and ".." are folders, and a FIFO would block the read.
+    // Opened first and then checked, so that the file checked is the file
+    // read. Without blocking: a FIFO or device put in the file's place must
+    // not hold the caller up, and it is no resource ("." and ".." are
+    // folders, which are none either).
+    const unique_fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd)
+        return is_regular_file(path); // found, but unreadable
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
-    read_whole_file(path, data);
+    const auto size = static_cast<std::uintmax_t>(info.st_size);
+    if (size > max_size) {
+        log("Resource {0} holds {1} bytes, more than {2}", file_name, size, max_size);
+        return true;
+    }
+    read_file(fd.get(), static_cast<std::size_t>(size), data);
     return true;
 }
 
@@ -138,6 +152,13 @@ void cutils_linux::open_url(const std::string& url)
 {
     if (url.empty())
         return;
+    // The opener takes no "--" to end its options, so an address that looks
+    // like one is not handed over at all: it is neither a web address nor an
+    // absolute path.
+    if (url.front() == '-') {
+        log("Refusing to open {0}: it reads as an option", url);
+        return;
+    }
     if (!spawn_detached(url_opener_, {url}))
         log("Cannot start {0} to open {1}", url_opener_, url);
 }

@@ -25,7 +25,8 @@ public:
                    const std::string& alternate_button) const override;
     bool alert_box(void* parent, const std::string& title, const std::string& message,
                    const std::string& default_button, const std::string& alternate_button) const override;
-    bool get_resource(const std::string& name, std::vector<std::uint8_t>& data) override;
+    using iutils::get_resource;
+    bool get_resource(const std::string& name, std::vector<std::uint8_t>& data, std::size_t max_size) override;
     void open_url(const std::string& url) override;
     bool is_main_thread() const override;
     bool create_dir(const std::string& path) override;

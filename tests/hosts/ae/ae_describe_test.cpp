@@ -14,11 +14,6 @@
 namespace hv1::test {
 namespace {
 
-std::string host_name(const ::testing::TestParamInfo<host_kind>& info)
-{
-    return info.param == host_kind::after_effects ? "AfterEffects" : "PremierePro";
-}
-
 class ae_describe : public ::testing::TestWithParam<host_kind> {
 protected:
     ae_host host{GetParam()};
@@ -253,7 +248,7 @@ TEST_P(ae_describe, dialog_logs_the_missing_editor_and_stores_the_state)
 }
 
 INSTANTIATE_TEST_SUITE_P(hosts, ae_describe, ::testing::Values(host_kind::after_effects, host_kind::premiere_pro),
-                         host_name);
+                         host_test_name);
 
 } // namespace
 } // namespace hv1::test

@@ -11,11 +11,6 @@
 namespace hv1::test {
 namespace {
 
-std::string host_name(const ::testing::TestParamInfo<host_kind>& info)
-{
-    return info.param == host_kind::after_effects ? "AfterEffects" : "PremierePro";
-}
-
 class ae_project : public ::testing::TestWithParam<host_kind> {
 protected:
     ae_host host{GetParam()};
@@ -158,7 +153,7 @@ TEST(ae_project_after_effects, user_changes_write_nothing_back_when_nothing_chan
 }
 
 INSTANTIATE_TEST_SUITE_P(hosts, ae_project, ::testing::Values(host_kind::after_effects, host_kind::premiere_pro),
-                         host_name);
+                         host_test_name);
 
 } // namespace
 } // namespace hv1::test

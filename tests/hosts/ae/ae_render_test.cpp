@@ -11,11 +11,6 @@
 namespace hv1::test {
 namespace {
 
-std::string host_name(const ::testing::TestParamInfo<host_kind>& info)
-{
-    return info.param == host_kind::after_effects ? "AfterEffects" : "PremierePro";
-}
-
 class ae_render : public ::testing::TestWithParam<host_kind> {
 protected:
     ae_host host{GetParam()};
@@ -151,7 +146,7 @@ TEST_P(ae_render, frame_commands_without_an_instance_fail_as_damaged)
 }
 
 INSTANTIATE_TEST_SUITE_P(hosts, ae_render, ::testing::Values(host_kind::after_effects, host_kind::premiere_pro),
-                         host_name);
+                         host_test_name);
 
 } // namespace
 } // namespace hv1::test

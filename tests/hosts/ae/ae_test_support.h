@@ -33,6 +33,12 @@ inline void PrintTo(host_kind kind, std::ostream* out)
     *out << (kind == host_kind::after_effects ? "After Effects" : "Premiere Pro");
 }
 
+// The name of a test instantiated for each host.
+inline std::string host_test_name(const ::testing::TestParamInfo<host_kind>& info)
+{
+    return info.param == host_kind::after_effects ? "AfterEffects" : "PremierePro";
+}
+
 inline constexpr int component_parameter_count = 33;
 inline constexpr std::uint32_t sequence_magic_1xea = 0x61657831u;
 // Sequence header plus a 33-record state.

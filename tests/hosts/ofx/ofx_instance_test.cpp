@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -193,18 +194,15 @@ TEST_F(OfxInstance, RenderFindsNoComponentUnderAnUnknownToken)
     ASSERT_EQ(instance->destroy(), kOfxStatOK);
     EXPECT_TRUE(syslog_capture::contains("OFX action received: OfxActionDestroyInstance"));
 
-    // The record the shell keeps as instance data: {token, open-GUI flag}.
-    // One of the host's own, with a token no instance has, stands in for it.
-    struct instance_record {
-        std::uint64_t token;
-        bool open_gui;
-    } unknown{0xfedcba9876543210u, false};
+    // The instance data is the instance's token; one that no instance has
+    // stands in for it.
     auto live = host.create_instance();
     void* data = live->instance_data();
     frame source(bit_depth::u8, {0, 0, 1, 1});
     frame output(bit_depth::u8, {0, 0, 1, 1});
 
-    live->effect().properties().set_pointer(kOfxPropInstanceData, 0, &unknown);
+    live->effect().properties().set_pointer(kOfxPropInstanceData, 0,
+                                            reinterpret_cast<void*>(std::uintptr_t{0xfedcba9876543210u}));
     EXPECT_EQ(live->render(source, output), kOfxStatFailed);
     EXPECT_TRUE(syslog_capture::contains("Component not found! Token was 18364758544493064720"));
 

@@ -6,13 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "hosts/common/syslog_capture.h"
 #include "hosts/ofx/host/test_host.h"
 #include "ofx_fixtures.h"
 #include "ofx_instances.h"
+#include "ofx_shell_state.h"
 #include "shared/cparameter_typed.h"
 #include "shared/icomponent.h"
 #include "shared/iparameter.h"
@@ -25,8 +30,7 @@ namespace {
 
 std::shared_ptr<icomponent_v1> component_of(test_instance& instance)
 {
-    const auto* data = static_cast<const ofx_instance_data*>(instance.instance_data());
-    const auto entry = instance_map().find(data->token);
+    const auto entry = instance_map().find(token_of_instance_data(instance.instance_data()));
     return entry ? entry->component : nullptr;
 }
 
@@ -38,6 +42,41 @@ void set_inside(icomponent_v1& component, const std::string& name, float value, 
     ASSERT_NE(parameter, nullptr) << name;
     parameter->set_value(value, from_host);
 }
+
+// While it lives, the property suite the shell uses runs `hook` once, right
+// after it has handed out an "OfxPropInstanceData": between an action's read
+// of its instance data and its first use of it.
+class instance_data_read_hook {
+public:
+    explicit instance_data_read_hook(std::function<void()> hook)
+    {
+        hook_ = std::move(hook);
+        original_ = gHostSuites.property;
+        patched_ = *original_;
+        patched_.propGetPointer = &get_pointer;
+        gHostSuites.property = &patched_;
+    }
+    ~instance_data_read_hook()
+    {
+        gHostSuites.property = original_;
+        hook_ = {};
+    }
+    instance_data_read_hook(const instance_data_read_hook&) = delete;
+    instance_data_read_hook& operator=(const instance_data_read_hook&) = delete;
+
+private:
+    static OfxStatus get_pointer(OfxPropertySetHandle set, const char* name, int index, void** value)
+    {
+        const OfxStatus status = original_->propGetPointer(set, name, index, value);
+        if (name != nullptr && std::strcmp(name, kOfxPropInstanceData) == 0 && hook_)
+            std::exchange(hook_, {})();
+        return status;
+    }
+
+    static inline const OfxPropertySuiteV1* original_ = nullptr;
+    static inline OfxPropertySuiteV1 patched_{};
+    static inline std::function<void()> hook_;
+};
 
 class OfxShellInProcess : public ::testing::Test {
 protected:
@@ -138,6 +177,56 @@ TEST_F(OfxShellInProcess, WithoutAnEditorRequestTheRenderWritesNothing)
     EXPECT_TRUE(instance->param("Sky Strength").writes().empty());
     EXPECT_TRUE(instance->param("Master Hue").writes().empty());
     EXPECT_EQ(instance->stored_state(), "");
+}
+
+// The host destroys an instance on another thread just as one of its actions
+// has read the instance data: the action finds no instance and reads nothing
+// that the destruction released.
+TEST_F(OfxShellInProcess, AnActionStartingAsItsInstanceIsDestroyedFindsNothing)
+{
+    struct racing_action {
+        const char* name;
+        std::function<OfxStatus(test_instance&)> run;
+        OfxStatus status;
+    };
+    const racing_action actions[] = {
+        {"render",
+         [](test_instance& racing) {
+             frame source(bit_depth::u8, {0, 0, 2, 2});
+             frame output(bit_depth::u8, {0, 0, 2, 2});
+             return racing.render(source, output);
+         },
+         kOfxStatFailed},
+        {"Open GUI pressed", [](test_instance& racing) { return racing.press_open_gui(); }, kOfxStatOK},
+    };
+    for (const auto& action : actions) {
+        SCOPED_TRACE(action.name);
+        syslog_capture::clear();
+        auto racing = host.create_instance();
+        ASSERT_EQ(racing->create_status(), kOfxStatOK);
+        const std::uint64_t token = token_of_instance_data(racing->instance_data());
+        std::weak_ptr<icomponent_v1> racing_component = component_of(*racing);
+        ASSERT_FALSE(racing_component.expired());
+
+        OfxStatus status = kOfxStatErrUnknown;
+        {
+            const instance_data_read_hook destroy_now([&racing] {
+                std::thread([&racing] { EXPECT_EQ(racing->destroy(), kOfxStatOK); }).join();
+            });
+            status = action.run(*racing);
+        }
+        EXPECT_EQ(status, action.status);
+        EXPECT_TRUE(racing_component.expired());
+        EXPECT_FALSE(instance_map().find(token).has_value());
+        EXPECT_FALSE(syslog_capture::contains("Open GUI requested!"));
+        if (action.status == kOfxStatFailed) {
+            EXPECT_TRUE(syslog_capture::contains("Component not found! Token was " + std::to_string(token)));
+        }
+    }
+    // The fixture's instance is untouched.
+    frame source(bit_depth::u8, {0, 0, 2, 2});
+    frame output(bit_depth::u8, {0, 0, 2, 2});
+    EXPECT_EQ(instance->render(source, output), kOfxStatOK);
 }
 
 } // namespace

@@ -46,11 +46,8 @@ TEST(OfxStateCodec, EffectStateIs2124CharactersOf1592Bytes)
     EXPECT_EQ(text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
               std::string::npos);
 
-    // The whole (2124 / 4) × 3 buffer comes back, the blob first.
     const std::vector<std::uint8_t> decoded = decode_state_text(text.c_str());
-    ASSERT_EQ(decoded.size(), 1593u);
-    EXPECT_TRUE(std::equal(blob.begin(), blob.end(), decoded.begin()));
-    EXPECT_EQ(decoded.back(), 0);
+    EXPECT_EQ(decoded, blob);
 
     const auto restored = make_effect();
     ASSERT_TRUE(restored->set_state(decoded, true));
@@ -63,6 +60,27 @@ TEST(OfxStateCodec, EmptyBlobIsEmptyText)
 {
     EXPECT_EQ(encode_state_text({}), "");
     EXPECT_EQ(encode_state_text({'a', 'b', 'c', 'd'}), "YWJjZA==");
+}
+
+// Padding stands for no byte: a text decodes to exactly the bytes it encodes.
+TEST(OfxStateCodec, PaddedTextDecodesToExactlyTheEncodedBytes)
+{
+    struct decoding {
+        const char* text;
+        std::vector<std::uint8_t> bytes;
+    };
+    const decoding cases[] = {
+        {"QQ==", {'A'}},
+        {"QUI=", {'A', 'B'}},
+        {"QUJD", {'A', 'B', 'C'}},
+        {"QUJDRA==", {'A', 'B', 'C', 'D'}},
+        {"AAA=", {0, 0}},
+        {"AA==", {0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(decode_state_text(c.text), c.bytes);
+    }
 }
 
 TEST(OfxStateCodec, TextsThatAreNoPaddedBase64DecodeToNothing)

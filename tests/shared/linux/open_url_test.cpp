@@ -78,6 +78,20 @@ TEST_F(fake_opener_test, leaves_no_child_to_collect)
     EXPECT_EQ(errno, ECHILD);
 }
 
+TEST_F(fake_opener_test, an_address_that_reads_as_an_option_is_not_handed_over)
+{
+    std::vector<std::string> lines;
+    set_log_sink([&](std::string_view line) { lines.emplace_back(line); });
+    cutils_linux utils{"", opener};
+    for (const std::string url : {"--help", "-x", "--manual"})
+        utils.open_url(url);
+    set_log_sink(nullptr);
+    EXPECT_EQ(lines.size(), 3U);
+    // The opener did not run: the next address it records is the first.
+    utils.open_url("https://example.com/-x");
+    EXPECT_EQ(recorded_lines(), (std::vector<std::string>{"1", "https://example.com/-x"}));
+}
+
 TEST(open_url, missing_opener_is_logged)
 {
     std::vector<std::string> lines;

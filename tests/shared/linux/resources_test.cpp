@@ -70,6 +70,41 @@ TEST_F(resource_test, unreadable_resource_is_found_with_empty_data)
     EXPECT_TRUE(data.empty());
 }
 
+// A caller that knows how large its resource can be gives that limit: a
+// larger file is found but not read, however large, and what is not a
+// regular file is no resource (a FIFO without a writer must not block).
+TEST_F(resource_test, a_size_limit_leaves_larger_files_unread_and_only_regular_files_count)
+{
+    constexpr std::size_t limit = 9; // "png bytes"
+    test::write_file(resources / "over.bin", "0123456789");
+    test::write_file(resources / "huge.bin", "");
+    ASSERT_EQ(::truncate((resources / "huge.bin").c_str(), off_t{1} << 41), 0); // 2 TiB, sparse
+    ASSERT_EQ(::mkfifo((resources / "pipe.bin").c_str(), 0644), 0);
+    struct limited {
+        std::string name;
+        bool found;
+        std::string content;
+    };
+    const limited cases[] = {
+        {"panel.png", true, "png bytes"}, // exactly the limit
+        {"over.bin", true, ""},           // one byte more
+        {"huge.bin", true, ""},
+        {"pipe.bin", false, ""},
+        {"folder.bin", false, ""},
+        {"missing.bin", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> data = bytes_of("stale");
+        EXPECT_EQ(utils.get_resource(c.name, data, limit), c.found);
+        EXPECT_EQ(data, bytes_of(c.content));
+    }
+    // Without a limit the ten bytes are read.
+    std::vector<std::uint8_t> data;
+    EXPECT_TRUE(utils.get_resource("over.bin", data));
+    EXPECT_EQ(data, bytes_of("0123456789"));
+}
+
 TEST(resource_without_bundle, finds_nothing)
 {
     cutils_linux utils{""};
