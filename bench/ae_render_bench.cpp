@@ -16,7 +16,7 @@
 #include "bench_look.h"
 #include "bench_report.h"
 #include "bench_summary.h"
-#include "hosts/ae/host/ae_test_host.h"
+#include "testing/hosts/ae/ae_test_host.h"
 
 namespace hv1::bench {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "hosts/ofx/host/test_host.h"
+#include "testing/hosts/ofx/test_host.h"
 
 namespace hv1::bench {
 

@@ -14,6 +14,7 @@ cmake --build --preset release --target ofx_render_chart
 echo
 echo "Build products (build/release):"
 echo "  framework library: $(find build/release -name 'libhv_framework.a' | head -n 1)"
+echo "  Linux platform:    $(find build/release -name 'libhv_platform_linux.a' | head -n 1), $(find build/release -name 'libhv_platform_linux_x11.a' | head -n 1)"
 echo "  colour engine:     $(find build/release -name 'libhv_engine.a' | head -n 1)"
 echo "  resource lattices: build/release/resources/luts/"
 echo "  look-sheet tool:   $(find build/release -name 'look_sheet' -type f | head -n 1)"
@@ -24,6 +25,7 @@ echo
 echo "Plug-in bundles:"
 echo "  OpenFX:                        build/release/bundles/velmoraofx.ofx.bundle"
 echo "  After Effects / Premiere Pro:  build/release/bundles/velmorapremiereae.plugin"
+echo "  (cmake --install build/release: VELMORA_OFX_INSTALL_DIR, VELMORA_AE_INSTALL_DIR)"
 echo
 echo "Look sheet of every direction: build/release/look_sheets/all_directions.png"
 echo "Colour chart through the OpenFX bundle:"

@@ -1,13 +1,23 @@
 #!/usr/bin/env bash
 # Builds and runs every test: optimised with warnings as errors, under
 # AddressSanitizer + UndefinedBehaviorSanitizer, and under ThreadSanitizer.
+# Name presets to run only those: `bash tools/test-all.sh asan`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+presets=("$@")
+[ ${#presets[@]} -gt 0 ] || presets=(ci asan tsan)
+for preset in "${presets[@]}"; do
+  case "$preset" in
+    release | ci | debug | asan | tsan) ;;
+    *) echo "unknown preset '$preset' (release, ci, debug, asan, tsan)" >&2; exit 2 ;;
+  esac
+done
 
 bash tools/install-deps.sh
 jobs="$(nproc)"
 
-for preset in ci asan tsan; do
+for preset in "${presets[@]}"; do
   echo "=== ${preset} ==="
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"

@@ -27,3 +27,13 @@ void useX11PlatformFactory()
 }
 
 } // namespace VSTGUI::X11
+
+namespace VSTGUI {
+
+// Native windows on Linux are X11 windows.
+void useNativePlatformFactory()
+{
+    X11::useX11PlatformFactory();
+}
+
+} // namespace VSTGUI

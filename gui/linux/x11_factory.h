@@ -14,8 +14,8 @@ public:
     std::unique_ptr<IPlatformFileSelector> createFileSelector() const override;
 };
 
-// Installs the X11 factory unless it is the installed one already. The
-// editor's view calls it before it opens its frame in a native window.
+// Installs the X11 factory unless it is the installed one already
+// (useNativePlatformFactory on Linux).
 void useX11PlatformFactory();
 
 } // namespace VSTGUI::X11

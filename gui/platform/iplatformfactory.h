@@ -57,4 +57,9 @@ void setPlatformFactory(std::unique_ptr<IPlatformFactory> factory);
 // The default factory (gui/linux): cairo drawing, headless frames.
 std::unique_ptr<IPlatformFactory> createDefaultPlatformFactory();
 
+// Installs the factory of the platform's native windows (gui/linux: X11)
+// unless it is the installed one already. The editor's view calls it before
+// it opens its frame in a native window; the platform's gui layer defines it.
+void useNativePlatformFactory();
+
 } // namespace VSTGUI

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "gui/controls/ccontrol.h"
-#include "gui/linux/x11_factory.h"
+#include "gui/platform/iplatformfactory.h"
 #include "shared/ihost.h"
 #include "shared/iparameter.h"
 #include "shared/iutils.h"
@@ -55,8 +55,9 @@ bool cview_v1::open(std::shared_ptr<window> native_window)
     }
     window_ = std::move(native_window);
     // The editor opens its frame in the window's content view: frames must
-    // be native ones from now on.
-    VSTGUI::X11::useX11PlatformFactory();
+    // be native ones from now on, made by whichever factory the platform's
+    // gui layer provides.
+    VSTGUI::useNativePlatformFactory();
     init_view();
     update_controls(false);
     if (const auto component = component_.lock()) {

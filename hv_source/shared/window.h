@@ -21,7 +21,8 @@ public:
     virtual ~native_window() = default;
 
     virtual bool is_visible() const = 0;
-    // The handle the editor's frame is opened in (an X11 window id); never null.
+    // The handle the editor's frame is opened in (the platform's window id,
+    // an X11 window on Linux); never null.
     virtual void* content_view() const = 0;
     // Centres the window on the screen it was placed on.
     virtual void center() = 0;
@@ -83,7 +84,7 @@ public:
     static window_factory& get_instance(std::string icon_name);
 
     // A visible window whose content is rect's width and height less one,
-    // centred on the screen that shows most of parent (an X11 window id;
+    // centred on the screen that shows most of parent (a native window id;
     // null for none: the main screen), titled, transient for parent. Without
     // a display the record holds no window.
     static std::shared_ptr<window> create_window(rect rect, std::string title, void* parent);

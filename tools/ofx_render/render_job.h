@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "chart/png_io.h"
-#include "hosts/ofx/host/test_host.h"
 #include "shared/image.h"
+#include "testing/hosts/ofx/test_host.h"
 
 namespace hv1::tools {
 

@@ -4,14 +4,14 @@
 #include <mutex>
 #include <string>
 
-#include "shared/linux/x11_dialog.h"
+#include "shared/linux/desktop.h"
 #include "shared/log.h"
 
 namespace hv1 {
 
 namespace {
 
-// A modal dialog of our own on the X server. Without one there is nobody to
+// A modal dialog of our own on the desktop. Without one there is nobody to
 // ask: the alert goes to the log and counts as answered with the default
 // button.
 class default_presenter final : public alert_presenter {
@@ -19,7 +19,7 @@ public:
     bool present(void*, const std::string& title, const std::string& message, const std::string& default_button,
                  const std::string& alternate_button) override
     {
-        if (const auto answer = run_x11_dialog({title, message, default_button, alternate_button, std::nullopt}))
+        if (const auto answer = run_desktop_dialog({title, message, default_button, alternate_button, std::nullopt}))
             return answer->accepted;
         log("Alert: {0}: {1}", one_line(title), one_line(message));
         return true;

@@ -14,9 +14,9 @@
 
 #include "shared/linux/alert_presenter.h"
 #include "shared/linux/bundle_location.h"
+#include "shared/linux/desktop.h"
 #include "shared/linux/spawn_detached.h"
 #include "shared/linux/unique_fd.h"
-#include "shared/linux/x11_screen.h"
 #include "shared/log.h"
 
 namespace hv1 {
@@ -185,7 +185,7 @@ const std::string& cutils_linux::get_path_separator() const
 
 void cutils_linux::get_screen_dimensions(void* window, int& width, int& height) const
 {
-    const auto screen = x11_screen_for_window(reinterpret_cast<std::uintptr_t>(window));
+    const auto screen = desktop_screen_for_window(reinterpret_cast<std::uintptr_t>(window));
     width = screen ? screen->width : 0;
     height = screen ? screen->height : 0;
 }

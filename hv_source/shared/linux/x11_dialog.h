@@ -4,24 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "shared/linux/desktop.h"
+
 namespace hv1 {
-
-// A small modal dialog of the plug-in's own: a bold title, a message, an
-// optional one-line text field and one or two buttons. Return answers with
-// the default button, Escape (and the close box) with the alternate one, or
-// with the default one when there is no other.
-struct dialog_request {
-    std::string title;
-    std::string message;
-    std::string default_button;   // "OK" when empty
-    std::string alternate_button; // no second button when empty
-    std::optional<std::string> field;
-};
-
-struct dialog_result {
-    bool accepted = false; // the default button
-    std::string field;     // the text field's final text
-};
 
 // Where everything goes on the dialog's face, in pixels from its top-left.
 struct dialog_layout {

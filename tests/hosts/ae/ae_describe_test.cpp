@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ae_test_support.h"
-#include "hosts/common/syslog_capture.h"
+#include "testing/hosts/common/syslog_capture.h"
 
 namespace hv1::test {
 namespace {

@@ -15,11 +15,11 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/ae/host/ae_test_host.h"
 #include "shared/argb_float.h"
 #include "shared/component_state.h"
 #include "shared/icomponent.h"
 #include "shared/iparameter.h"
+#include "testing/hosts/ae/ae_test_host.h"
 
 // The API's pixel records are plain C structs in the global namespace.
 bool operator==(const PF_Pixel8& a, const PF_Pixel8& b);

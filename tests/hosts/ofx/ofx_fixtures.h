@@ -16,12 +16,12 @@
 #include <utility>
 #include <vector>
 
-#include "hosts/common/loaded_module.h"
-#include "hosts/common/syslog_capture.h"
-#include "hosts/ofx/host/test_host.h"
 #include "shared/argb_float.h"
 #include "shared/ccomponent.h"
 #include "shared/component_state.h"
+#include "testing/hosts/common/loaded_module.h"
+#include "testing/hosts/common/syslog_capture.h"
+#include "testing/hosts/ofx/test_host.h"
 
 namespace hv1::test::ofx {
 

@@ -13,14 +13,14 @@
 #include <thread>
 #include <utility>
 
-#include "hosts/common/syslog_capture.h"
-#include "hosts/ofx/host/test_host.h"
 #include "ofx_fixtures.h"
 #include "ofx_instances.h"
 #include "ofx_shell_state.h"
 #include "shared/cparameter_typed.h"
 #include "shared/icomponent.h"
 #include "shared/iparameter.h"
+#include "testing/hosts/common/syslog_capture.h"
+#include "testing/hosts/ofx/test_host.h"
 
 extern "C" int OfxGetNumberOfPlugins(void);
 extern "C" OfxPlugin* OfxGetPlugin(int nth);

@@ -6,9 +6,9 @@
 
 #include <cmath>
 
-#include "hosts/ofx/host/effect.h"
-#include "hosts/ofx/host/params.h"
-#include "hosts/ofx/host/property_set.h"
+#include "testing/hosts/ofx/effect.h"
+#include "testing/hosts/ofx/params.h"
+#include "testing/hosts/ofx/property_set.h"
 
 namespace hv1::test::ofx {
 namespace {
