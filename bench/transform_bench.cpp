@@ -10,6 +10,7 @@
 #include "bench_report.h"
 #include "engine/lattice_sample.h"
 #include "engine/velmora.h"
+#include "shared/span_transform.h"
 
 namespace hv1::bench {
 
@@ -59,7 +60,7 @@ void transform_span_blocks(benchmark::State& state)
 {
     const std::shared_ptr<icomponent_v1> effect = make_graded_effect();
     effect->notify(render_setup_event());
-    const velmora& lattice_effect = dynamic_cast<const velmora&>(*effect);
+    const span_transform& lattice_effect = *find_span_transform(*effect);
     const std::vector<argb_float>& in = uhd_frame();
     std::vector<argb_float> out(in.size());
     constexpr std::size_t block = 64;

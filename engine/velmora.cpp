@@ -36,6 +36,11 @@ bool velmora::query_interface(const std::string& id, iobject** out)
         *out = static_cast<lut_exporter*>(this);
         return true;
     }
+    // The span lookup is transform_pixel itself (final) over many pixels.
+    if (out != nullptr && uid(id).value() == span_transform::ifc_id) {
+        *out = static_cast<span_transform*>(this);
+        return true;
+    }
     return ccomponent_v1::query_interface(id, out);
 }
 
