@@ -79,6 +79,8 @@ void transform_span_blocks(benchmark::State& state)
 BENCHMARK(transform_span_blocks)->Name("transform_span/blocks_of_64")->Unit(benchmark::kMillisecond);
 BENCHMARK(transform_pixel_virtual)->Name(transform_benchmark_name)->Unit(benchmark::kMillisecond);
 BENCHMARK(sample_kernel<sample_lattice_scalar>)->Name("sample_lattice_scalar/reference")->Unit(benchmark::kMillisecond);
+#if HV_VECTOR_KERNELS
 BENCHMARK(sample_kernel<sample_lattice_sse>)->Name("sample_lattice_sse/direct")->Unit(benchmark::kMillisecond);
+#endif
 
 } // namespace hv1::bench

@@ -145,7 +145,7 @@ void velmora::rebuild()
 
 void velmora::transform_pixel(std::int64_t, std::int64_t, const argb_float* in, argb_float* out)
 {
-    *out = sample_lattice_sse(composed_lut.data(), *in);
+    *out = sample_lattice(composed_lut.data(), *in);
 }
 
 void velmora::transform_span(const argb_float* in, argb_float* out, std::size_t n) const noexcept
