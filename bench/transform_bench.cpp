@@ -10,6 +10,7 @@
 #include "bench_report.h"
 #include "engine/lattice_sample.h"
 #include "engine/velmora.h"
+#include "shared/span_transform.h"
 
 namespace hv1::bench {
 
@@ -59,7 +60,7 @@ void transform_span_blocks(benchmark::State& state)
 {
     const std::shared_ptr<icomponent_v1> effect = make_graded_effect();
     effect->notify(render_setup_event());
-    const velmora& lattice_effect = dynamic_cast<const velmora&>(*effect);
+    const span_transform& lattice_effect = *find_span_transform(*effect);
     const std::vector<argb_float>& in = uhd_frame();
     std::vector<argb_float> out(in.size());
     constexpr std::size_t block = 64;
@@ -78,6 +79,8 @@ void transform_span_blocks(benchmark::State& state)
 BENCHMARK(transform_span_blocks)->Name("transform_span/blocks_of_64")->Unit(benchmark::kMillisecond);
 BENCHMARK(transform_pixel_virtual)->Name(transform_benchmark_name)->Unit(benchmark::kMillisecond);
 BENCHMARK(sample_kernel<sample_lattice_scalar>)->Name("sample_lattice_scalar/reference")->Unit(benchmark::kMillisecond);
+#if HV_VECTOR_KERNELS
 BENCHMARK(sample_kernel<sample_lattice_sse>)->Name("sample_lattice_sse/direct")->Unit(benchmark::kMillisecond);
+#endif
 
 } // namespace hv1::bench

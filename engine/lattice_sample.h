@@ -2,13 +2,15 @@
 
 // The trilinear lattice lookup in forms that give identical bits: the scalar
 // reference, a four-lane SSE kernel for one pixel (one register per lattice
-// entry) and the same kernel over a span of pixels. All take a lattice of
-// 4913 entries.
+// entry) and a lookup over a span of pixels. All take a lattice of 4913
+// entries. Which form sample_lattice and sample_lattice_span use is decided
+// by engine/vector_kernels.h.
 
 #include <algorithm>
 #include <cstddef>
 
 #include "engine/lattice.h"
+#include "engine/vector_kernels.h"
 
 namespace hv1 {
 
@@ -52,13 +54,26 @@ inline argb_float sample_lattice_scalar(const argb_float* lut, const argb_float&
     return result;
 }
 
+#if HV_VECTOR_KERNELS
 // The same lookup with SSE; bit-identical to sample_lattice_scalar.
 argb_float sample_lattice_sse(const argb_float* lut, const argb_float& pixel) noexcept;
+#endif
 
-// The lookup over n pixels: out[k] gets the bits of sample_lattice_sse(lut,
-// in[k]). Cheaper per pixel than n single lookups: the grid coordinates of
-// four pixels are worked out at once. out may be in itself; no other
-// overlap is allowed.
+// The single lookup of this build: the SSE kernel where it is built, the
+// scalar reference otherwise.
+inline argb_float sample_lattice(const argb_float* lut, const argb_float& pixel) noexcept
+{
+#if HV_VECTOR_KERNELS
+    return sample_lattice_sse(lut, pixel);
+#else
+    return sample_lattice_scalar(lut, pixel);
+#endif
+}
+
+// The lookup over n pixels: out[k] gets the bits of sample_lattice(lut,
+// in[k]). With the SSE kernels it is cheaper per pixel than n single
+// lookups: the grid coordinates of four pixels are worked out at once. out
+// may be in itself; no other overlap is allowed.
 void sample_lattice_span(const argb_float* lut, const argb_float* in, argb_float* out, std::size_t n) noexcept;
 
 } // namespace hv1

@@ -1,10 +1,14 @@
+#include "engine/lattice_sample.h"
+
+// Without the vector kernels the span lookup is the scalar loop of
+// lattice_sample_scalar.cpp and nothing here is built.
+#if HV_VECTOR_KERNELS
+
 #include <immintrin.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-
-#include "engine/lattice_sample.h"
 
 namespace hv1 {
 
@@ -177,3 +181,5 @@ void sample_lattice_span(const argb_float* lut, const argb_float* in, argb_float
 }
 
 } // namespace hv1
+
+#endif // HV_VECTOR_KERNELS

@@ -27,6 +27,11 @@ bool velmora::query_interface(const std::string& id, iobject** out)
         *out = static_cast<lut_exporter*>(this);
         return true;
     }
+    // The span lookup is transform_pixel itself (final) over many pixels.
+    if (out != nullptr && uid(id).value() == span_transform::ifc_id) {
+        *out = static_cast<span_transform*>(this);
+        return true;
+    }
     return ccomponent_v1::query_interface(id, out);
 }
 
@@ -98,7 +103,7 @@ void velmora::rebuild()
 
 void velmora::transform_pixel(std::int64_t, std::int64_t, const argb_float* in, argb_float* out)
 {
-    *out = sample_lattice_sse(composed_lut.data(), *in);
+    *out = sample_lattice(composed_lut.data(), *in);
 }
 
 void velmora::transform_span(const argb_float* in, argb_float* out, std::size_t n) const noexcept

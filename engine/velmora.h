@@ -16,10 +16,11 @@
 #include "engine/resource_luts.h"
 #include "engine/velmora_parameters.h"
 #include "shared/ccomponent.h"
+#include "shared/span_transform.h"
 
 namespace hv1 {
 
-class velmora : public ccomponent_v1, public lut_exporter {
+class velmora : public ccomponent_v1, public lut_exporter, public span_transform {
 public:
     velmora();
     ~velmora() override;
@@ -46,7 +47,7 @@ public:
     // for shells that render whole rows: no virtual call per pixel. out may be
     // in itself; no other overlap is allowed. Only reads the composed lattice,
     // so any number of threads may run it at once.
-    void transform_span(const argb_float* in, argb_float* out, std::size_t n) const noexcept;
+    void transform_span(const argb_float* in, argb_float* out, std::size_t n) const noexcept override;
 
     // The 18 resource lattices of the process; empty until the first
     // component has been initialised.

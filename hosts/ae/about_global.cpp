@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/velmora.h"
+#include "engine/effect_factory.h"
 #include "hosts/ae/aex_host_interface.h"
 #include "hosts/ae/color_lattice.h"
 #include "hosts/ae/commands.h"
@@ -93,7 +93,7 @@ PF_Err GlobalSetup(PF_InData* in_data, PF_OutData* out_data)
     suite_handler suites(in_data->pica_basicP);
     {
         // Only the version is needed: no shared handle, no adapter.
-        const auto component = std::make_unique<velmora>();
+        const auto component = make_effect_component();
         out_data->my_version = version_word(component->get_version());
     }
     out_data->out_flags = global_out_flags;

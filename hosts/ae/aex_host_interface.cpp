@@ -193,28 +193,14 @@ void aex_host_interface::notify(event e)
             }
             break;
         }
-        case event_param_changed: {
-            const std::lock_guard lock(dirty_mutex_);
-            const int count = component->get_parameter_count();
-            for (int i = 0; i < count; ++i) {
-                const auto parameter = component->get_parameter(i);
-                if (parameter && parameter->get_uid() == e.uid) {
-                    dirty_.insert(i);
-                    break;
-                }
-            }
+        case event_param_changed:
+            dirty_.insert(parameter_index_of(*component, e.uid));
             break;
-        }
         case event_param_enabled_changed: {
-            const int count = component->get_parameter_count();
-            for (int i = 0; i < count; ++i) {
-                const auto parameter = component->get_parameter(i);
-                if (parameter && parameter->get_uid() == e.uid) {
-                    if (static_cast<std::size_t>(i) < enabled_.size())
-                        enabled_[static_cast<std::size_t>(i)] = parameter->get_enabled();
-                    break;
-                }
-            }
+            const int i = parameter_index_of(*component, e.uid);
+            const auto parameter = component->get_parameter(i);
+            if (parameter && static_cast<std::size_t>(i) < enabled_.size())
+                enabled_[static_cast<std::size_t>(i)] = parameter->get_enabled();
             break;
         }
         default:
@@ -224,15 +210,7 @@ void aex_host_interface::notify(event e)
     chost_v1::notify(std::move(e));
 }
 
-int aex_host_interface::pop_dirty_param()
-{
-    const std::lock_guard lock(dirty_mutex_);
-    if (dirty_.empty())
-        return -1;
-    const int index = *dirty_.begin();
-    dirty_.erase(dirty_.begin());
-    return index;
-}
+int aex_host_interface::pop_dirty_param() { return dirty_.pop(); }
 
 void aex_host_interface::set_globals(scoped_globals* globals) { globals_ = globals; }
 

@@ -2,12 +2,11 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "shared/chost.h"
+#include "shared/dirty_params.h"
 
 namespace hv1 {
 
@@ -51,8 +50,7 @@ public:
 
 private:
     std::vector<bool> enabled_;
-    std::set<int> dirty_;
-    std::mutex dirty_mutex_;
+    dirty_param_set dirty_;
     scoped_globals* globals_ = nullptr;
 };
 

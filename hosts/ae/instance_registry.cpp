@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/velmora.h"
+#include "engine/effect_factory.h"
 #include "hosts/ae/aex_host_interface.h"
 
 namespace hv1 {
@@ -91,7 +91,7 @@ void* find_key_window() { return nullptr; }
 
 std::shared_ptr<icomponent_v1> make_instance()
 {
-    const std::shared_ptr<icomponent_v1> component = std::make_shared<velmora>();
+    const std::shared_ptr<icomponent_v1> component = make_effect_component();
     auto adapter = std::make_shared<aex_host_interface>(component);
     component->initialize(std::move(adapter));
     return component;

@@ -127,6 +127,11 @@ OfxStatus Describe(OfxImageEffectHandle descriptor)
     p.propSetString(props, kOfxPropLabel, 0, describe_component->get_name().c_str());
     p.propSetString(props, kOfxImageEffectPluginPropGrouping, 0, describe_component->get_vendor().c_str());
     p.propSetString(props, kOfxImageEffectPropSupportedContexts, 0, kOfxImageEffectContextFilter);
+    // The render action spreads its rows over the plug-in's own workers, so
+    // the host is not to split frames across threads; one render at a time
+    // per instance, instances in parallel.
+    p.propSetInt(props, kOfxImageEffectPluginPropHostFrameThreading, 0, 0);
+    p.propSetString(props, kOfxImageEffectPluginRenderThreadSafety, 0, kOfxImageEffectRenderInstanceSafe);
     return kOfxStatOK;
 }
 

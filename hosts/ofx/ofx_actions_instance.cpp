@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/velmora.h"
+#include "engine/effect_factory.h"
 #include "ofx_actions.h"
 #include "ofx_host_interface.h"
 #include "ofx_instances.h"
@@ -58,7 +58,7 @@ void restore_state(OfxImageEffectHandle instance, icomponent_v1& component)
 
 OfxStatus CreateInstance(OfxImageEffectHandle instance)
 {
-    std::shared_ptr<icomponent_v1> component = std::make_shared<velmora>();
+    std::shared_ptr<icomponent_v1> component = make_effect_component();
 
     try {
         component->initialize(std::make_shared<ofx_host_interface>(component));

@@ -1,7 +1,7 @@
 // The bundle's exported entries: how many plug-ins it holds and the record of
 // the one it has.
 
-#include "engine/velmora.h"
+#include "engine/effect_factory.h"
 #include "ofx_actions.h"
 #include "ofx_shell_state.h"
 #include "shared/log.h"
@@ -26,7 +26,7 @@ OfxPlugin plugin_record = {
 OfxPlugin* get_plugin(int nth)
 {
     if (!describe_component) {
-        describe_component = std::make_shared<velmora>();
+        describe_component = make_effect_component();
         log("Wrapper version is {0}", wrapper_version);
     }
     if (plugin_identifier.empty())

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "shared/icomponent.h"
-#include "shared/iparameter.h"
 #include "shared/language.h"
 
 namespace hv1 {
@@ -20,29 +19,12 @@ bool ofx_host_interface::get_host_window(void**) { return false; }
 void ofx_host_interface::notify(event e)
 {
     if (e.type == event_param_changed) {
-        if (const auto component = lock_component()) {
-            const std::lock_guard lock(dirty_mutex);
-            const int count = component->get_parameter_count();
-            for (int i = 0; i < count; ++i) {
-                const auto parameter = component->get_parameter(i);
-                if (parameter && parameter->get_uid() == e.uid) {
-                    dirty_params.insert(i);
-                    break;
-                }
-            }
-        }
+        if (const auto component = lock_component())
+            dirty_params.insert(parameter_index_of(*component, e.uid));
     }
     chost_v1::notify(std::move(e));
 }
 
-int ofx_host_interface::pop_dirty_param()
-{
-    const std::lock_guard lock(dirty_mutex);
-    if (dirty_params.empty())
-        return -1;
-    const int index = *dirty_params.begin();
-    dirty_params.erase(dirty_params.begin());
-    return index;
-}
+int ofx_host_interface::pop_dirty_param() { return dirty_params.pop(); }
 
 } // namespace hv1

@@ -2,11 +2,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
-#include <set>
 #include <string>
 
 #include "shared/chost.h"
+#include "shared/dirty_params.h"
 
 namespace hv1 {
 
@@ -33,9 +32,7 @@ private:
     std::uint32_t host_type = host_type_ofx;
     version_info version{0, 0, 0, 0};
     std::string name = "OFX Host";
-    // The editor fills the set on its thread while a render drains it.
-    std::mutex dirty_mutex;
-    std::set<int> dirty_params;
+    dirty_param_set dirty_params;
 };
 
 } // namespace hv1

@@ -3,14 +3,18 @@
 // The pixel conversions of ofx_pixels.h in SSE2, one register per pixel.
 // Every function gives the same bits as its scalar reference there: the
 // division, multiplication and rounding steps are the same single-precision
-// operations, only four at a time. The render loop uses these.
+// operations, only four at a time. The render loop uses these through
+// ofx_pixel_blocks.h; without the vector kernels this header declares nothing.
+
+#include "ofx_pixels.h"
+#include "engine/vector_kernels.h"
+
+#if HV_VECTOR_KERNELS
 
 #include <emmintrin.h>
 
 #include <cstdint>
 #include <cstring>
-
-#include "ofx_pixels.h"
 
 namespace hv1 {
 
@@ -87,3 +91,5 @@ inline void ofx_stream_pixel_float_sse(std::uint8_t* p, __m128 argb) noexcept
 }
 
 } // namespace hv1
+
+#endif // HV_VECTOR_KERNELS

@@ -3,6 +3,7 @@
 // component's lattice, rows in parallel.
 
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <new>
 
@@ -63,6 +64,15 @@ ofx_image_view read_image_view(OfxPropertySetHandle image)
     char* depth = nullptr;
     if (p.propGetString(image, kOfxImageEffectPropPixelDepth, 0, &depth) == kOfxStatOK)
         view.depth = ofx_depth_from_name(depth);
+    // Rows are read and written as four channels a pixel. An image of other
+    // components keeps no depth, so that, like one of an unknown depth,
+    // nothing reads or writes it: its rows are shorter than ours.
+    char* components = nullptr;
+    if (p.propGetString(image, kOfxImageEffectPropComponents, 0, &components) != kOfxStatOK || components == nullptr ||
+        std::strcmp(components, kOfxImageComponentRGBA) != 0) {
+        log("Unsupported image components: {0}", components != nullptr ? components : "none");
+        view.depth = ofx_depth_none;
+    }
     int bounds[4] = {0, 0, 0, 0};
     if (p.propGetIntN(image, kOfxImagePropBounds, 4, bounds) == kOfxStatOK)
         view.bounds = {bounds[0], bounds[1], bounds[2], bounds[3]};

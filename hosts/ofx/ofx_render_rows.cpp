@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "engine/velmora.h"
-#include "ofx_pixels_sse.h"
+#include "ofx_pixel_blocks.h"
 #include "shared/icomponent.h"
+#include "shared/span_transform.h"
 
 namespace hv1 {
 
@@ -22,21 +22,13 @@ constexpr std::int64_t block_pixels = 64;
 // lookup is long enough that the hardware's own read-ahead falls behind.
 constexpr std::int64_t prefetch_pixels = 2 * block_pixels;
 
-template <int In>
-void prefetch_source(const std::uint8_t* first, std::int64_t pixels) noexcept
-{
-    const std::ptrdiff_t bytes = pixels * ofx_pixel_bytes(In);
-    for (std::ptrdiff_t offset = 0; offset < bytes; offset += 64)
-        _mm_prefetch(reinterpret_cast<const char*>(first + offset), _MM_HINT_T0);
-}
-
-// The effect's lookup over a whole block, one call.
-struct through_lattice {
-    const velmora& effect;
+// The component's span transform over a whole block, one call.
+struct through_span {
+    const span_transform& span;
 
     void operator()(const argb_float* in, argb_float* out, std::int64_t, std::int64_t, std::int64_t count) const
     {
-        effect.transform_span(in, out, static_cast<std::size_t>(count));
+        span.transform_span(in, out, static_cast<std::size_t>(count));
     }
 };
 
@@ -52,8 +44,8 @@ struct through_component {
     }
 };
 
-// The pixel loop for one pair of depths and one transform. The conversions
-// are the SSE forms, bit for bit the scalar ones of ofx_pixels.h.
+// The pixel loop for one pair of depths and one transform, on the block
+// conversions of the build's kernel form.
 template <int In, int Out, bool Stream, typename Transform>
 void render_blocks(const std::uint8_t* in, std::uint8_t* out, std::int64_t x_begin, std::int64_t x_end,
                    std::int64_t y, const Transform& transform)
@@ -64,18 +56,12 @@ void render_blocks(const std::uint8_t* in, std::uint8_t* out, std::int64_t x_beg
     alignas(16) argb_float result[block_pixels];
     for (std::int64_t x = x_begin; x < x_end; x += block_pixels) {
         const std::int64_t count = std::min(block_pixels, x_end - x);
-        for (std::int64_t k = 0; k < count; ++k)
-            _mm_store_ps(&source[k].a, ofx_load_pixel_sse<In>(in + k * in_step));
+        ofx_load_block<In>(in, source, count);
         if (x + prefetch_pixels < x_end)
-            prefetch_source<In>(in + prefetch_pixels * in_step, std::min(block_pixels, x_end - x - prefetch_pixels));
+            ofx_prefetch(in + prefetch_pixels * in_step,
+                         std::min(block_pixels, x_end - x - prefetch_pixels) * in_step);
         transform(source, result, x, y, count);
-        for (std::int64_t k = 0; k < count; ++k) {
-            const __m128 pixel = _mm_load_ps(&result[k].a);
-            if constexpr (Stream)
-                ofx_stream_pixel_float_sse(out + k * out_step, pixel);
-            else
-                ofx_store_pixel_sse<Out>(out + k * out_step, pixel);
-        }
+        ofx_store_block<Out, Stream>(out, result, count);
         in += count * in_step;
         out += count * out_step;
     }
@@ -85,25 +71,23 @@ template <int In, int Out, typename Transform>
 void render_row(const std::uint8_t* in, std::uint8_t* out, std::int64_t x_begin, std::int64_t x_end,
                 std::int64_t y, const Transform& transform, bool stream)
 {
-    if constexpr (Out == ofx_depth_float) {
+    if constexpr (Out == ofx_depth_float && ofx_can_stream) {
         // Pixels are 16 bytes: when the first is aligned, all of them are.
         if (stream && reinterpret_cast<std::uintptr_t>(out) % 16 == 0) {
             render_blocks<In, Out, true>(in, out, x_begin, x_end, y, transform);
-            // Streaming stores are weakly ordered: they must be visible
-            // before the row counts as done on another thread.
-            _mm_sfence();
+            ofx_end_streaming();
             return;
         }
     }
     render_blocks<In, Out, false>(in, out, x_begin, x_end, y, transform);
 }
 
-template <int In, int Out, bool Lattice>
+template <int In, int Out, bool Span>
 void render_span(const std::uint8_t* in, std::uint8_t* out, std::int64_t x_begin, std::int64_t x_end,
                  std::int64_t y, const ofx_row_transform& transform)
 {
-    if constexpr (Lattice)
-        render_row<In, Out>(in, out, x_begin, x_end, y, through_lattice{*transform.effect}, transform.stream);
+    if constexpr (Span)
+        render_row<In, Out>(in, out, x_begin, x_end, y, through_span{*transform.span}, transform.stream);
     else
         render_row<In, Out>(in, out, x_begin, x_end, y, through_component{*transform.component}, transform.stream);
 }
@@ -111,31 +95,31 @@ void render_span(const std::uint8_t* in, std::uint8_t* out, std::int64_t x_begin
 using span_function = void (*)(const std::uint8_t*, std::uint8_t*, std::int64_t, std::int64_t, std::int64_t,
                                const ofx_row_transform&);
 
-template <int In, bool Lattice>
+template <int In, bool Span>
 span_function span_for_output(int output_depth)
 {
     switch (output_depth) {
     case ofx_depth_byte:
-        return &render_span<In, ofx_depth_byte, Lattice>;
+        return &render_span<In, ofx_depth_byte, Span>;
     case ofx_depth_short:
-        return &render_span<In, ofx_depth_short, Lattice>;
+        return &render_span<In, ofx_depth_short, Span>;
     case ofx_depth_float:
-        return &render_span<In, ofx_depth_float, Lattice>;
+        return &render_span<In, ofx_depth_float, Span>;
     default:
         return nullptr;
     }
 }
 
-template <bool Lattice>
+template <bool Span>
 span_function span_for(int source_depth, int output_depth)
 {
     switch (source_depth) {
     case ofx_depth_byte:
-        return span_for_output<ofx_depth_byte, Lattice>(output_depth);
+        return span_for_output<ofx_depth_byte, Span>(output_depth);
     case ofx_depth_short:
-        return span_for_output<ofx_depth_short, Lattice>(output_depth);
+        return span_for_output<ofx_depth_short, Span>(output_depth);
     case ofx_depth_float:
-        return span_for_output<ofx_depth_float, Lattice>(output_depth);
+        return span_for_output<ofx_depth_float, Span>(output_depth);
     default:
         return nullptr;
     }
@@ -145,37 +129,35 @@ span_function span_for(int source_depth, int output_depth)
 
 ofx_row_renderer::ofx_row_renderer(const ofx_image_view& source, const ofx_image_view& output,
                                    const OfxRectI& window, icomponent_v1& component)
-    : source_(source), output_(output), window_y1_(window.y1)
+    : source_(source), output_(output)
 {
     transform_.component = &component;
-    // velmora's transform_pixel is final: for the effect, its span lookup is
-    // the very same transform.
-    transform_.effect = dynamic_cast<const velmora*>(&component);
-    span_ = transform_.effect != nullptr ? span_for<true>(source.depth, output.depth)
-                                         : span_for<false>(source.depth, output.depth);
+    transform_.span = find_span_transform(component);
+    span_ = transform_.span != nullptr ? span_for<true>(source.depth, output.depth)
+                                       : span_for<false>(source.depth, output.depth);
 
-    const std::int64_t height = std::int64_t{window.y2} - window.y1;
-    rows_ = height > 0 ? static_cast<std::size_t>(height) : 0;
+    // 64-bit: the bounds of a window and of two images may span all of int.
     x_begin_ = std::max({std::int64_t{window.x1}, std::int64_t{source.bounds.x1}, std::int64_t{output.bounds.x1}});
     x_end_ = std::min({std::int64_t{window.x2}, std::int64_t{source.bounds.x2}, std::int64_t{output.bounds.x2}});
     y_begin_ = std::max({std::int64_t{window.y1}, std::int64_t{source.bounds.y1}, std::int64_t{output.bounds.y1}});
     y_end_ = std::min({std::int64_t{window.y2}, std::int64_t{source.bounds.y2}, std::int64_t{output.bounds.y2}});
     // Without source pixels or a known pair of depths there is nothing to write.
-    if (source.data == nullptr || output.data == nullptr || span_ == nullptr)
-        x_end_ = x_begin_;
+    if (source.data == nullptr || output.data == nullptr || span_ == nullptr || x_end_ <= x_begin_ ||
+        y_end_ <= y_begin_)
+        return;
+    rows_ = static_cast<std::size_t>(y_end_ - y_begin_);
 
-    if (output.depth == ofx_depth_float && x_end_ > x_begin_ && y_end_ > y_begin_) {
+    if (ofx_can_stream && output.depth == ofx_depth_float) {
         const auto columns = static_cast<std::uint64_t>(x_end_ - x_begin_);
-        const auto rows = static_cast<std::uint64_t>(y_end_ - y_begin_);
-        transform_.stream = columns * rows * ofx_pixel_bytes(ofx_depth_float) >= stream_min_bytes;
+        transform_.stream = columns * rows_ * ofx_pixel_bytes(ofx_depth_float) >= stream_min_bytes;
     }
 }
 
 void ofx_row_renderer::render_rows(std::size_t i) const
 {
-    const std::int64_t y = window_y1_ + static_cast<std::int64_t>(i);
-    if (y < y_begin_ || y >= y_end_ || x_begin_ >= x_end_)
+    if (i >= rows_)
         return;
+    const std::int64_t y = y_begin_ + static_cast<std::int64_t>(i);
     span_(ofx_pixel_address(source_, x_begin_, y), ofx_pixel_address(output_, x_begin_, y), x_begin_, x_end_, y,
           transform_);
 }

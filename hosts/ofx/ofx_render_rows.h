@@ -1,9 +1,10 @@
 #pragma once
 
-// The row job of the render action: every pixel of one render-window row
-// that lies inside both the source and the output image is read, passed
-// through the component's transform and written back. Pixels outside either
-// image are left untouched.
+// The row job of the render action: every pixel of the render window that
+// lies inside both the source and the output image is read, passed through
+// the component's transform and written back. Pixels outside either image are
+// left untouched, and the rows and columns outside them are never walked, so
+// a window far larger than the images costs no more than the images.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,17 +14,19 @@
 namespace hv1 {
 
 class icomponent_v1;
-class velmora;
+class span_transform;
 
 // What the pixels of a row go through, decided once per render.
 struct ofx_row_transform {
     // Every pixel through transform_pixel, with its absolute coordinates.
     icomponent_v1* component = nullptr;
-    // Set when the component is the effect itself: blocks of pixels through
-    // its transform_span, the same lookup without a virtual call per pixel.
-    const velmora* effect = nullptr;
+    // Set when the component answers "span_transform": blocks of pixels
+    // through its transform_span, the same results without a virtual call
+    // per pixel.
+    const span_transform* span = nullptr;
     // Float rows that start on a 16-byte boundary are written with streaming
-    // stores, which do not read the output into the cache first.
+    // stores, which do not read the output into the cache first (only with
+    // the vector kernels).
     bool stream = false;
 };
 
@@ -36,16 +39,17 @@ public:
     ofx_row_renderer(const ofx_image_view& source, const ofx_image_view& output, const OfxRectI& window,
                      icomponent_v1& component);
 
-    // Rows of the render window, 0 for an empty window.
+    // Rows with pixels to write: those of the window inside both images; 0
+    // when there is nothing to write.
     std::size_t row_count() const noexcept { return rows_; }
 
-    // Row i of the render window (y = window y1 + i). Safe to call from many
+    // Row i of those (y = the first such row + i). Safe to call from many
     // threads at once for different rows.
     void render_rows(std::size_t i) const;
 
-    // Whether the rows go through the effect's span lookup (true) or through
-    // transform_pixel one pixel at a time (false).
-    bool uses_span_lookup() const noexcept { return transform_.effect != nullptr; }
+    // Whether the rows go through the component's span transform (true) or
+    // through transform_pixel one pixel at a time (false).
+    bool uses_span_lookup() const noexcept { return transform_.span != nullptr; }
 
     // Whether float rows that start on a 16-byte boundary are streamed.
     bool streams_output() const noexcept { return transform_.stream; }
@@ -63,7 +67,6 @@ private:
     ofx_image_view output_;
     ofx_row_transform transform_;
     span_function span_ = nullptr;
-    std::int64_t window_y1_ = 0;
     std::size_t rows_ = 0;
     // Columns [x_begin_, x_end_) and rows [y_begin_, y_end_) lie in the
     // window and in both images.

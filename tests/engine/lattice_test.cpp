@@ -149,6 +149,7 @@ private:
 // The vector kernel must give the scalar formula's bits for every input.
 TEST(LatticeLookup, VectorKernelMatchesScalarOnMillionsOfPixels)
 {
+#if HV_VECTOR_KERNELS
     const lattice lut = scrambled_lattice(11);
     awkward_pixels pixels(12);
     for (int n = 0; n < 3000000; ++n) {
@@ -157,6 +158,9 @@ TEST(LatticeLookup, VectorKernelMatchesScalarOnMillionsOfPixels)
         const argb_float vector = sample_lattice_sse(lut.data(), in);
         ASSERT_TRUE(same_bits(scalar, vector)) << "pixel " << n;
     }
+#else
+    GTEST_SKIP() << "built without the vector kernels";
+#endif
 }
 
 // The span kernel plans its pixels in groups of four and chunks of several
@@ -178,7 +182,7 @@ TEST(LatticeLookup, SpanKernelMatchesSingleLookupsAtEveryLength)
         std::vector<argb_float> over = in;
         sample_lattice_span(lut.data(), over.data(), over.data(), length);
         for (std::size_t k = 0; k < length; ++k) {
-            const argb_float single = sample_lattice_sse(lut.data(), in[k]);
+            const argb_float single = sample_lattice(lut.data(), in[k]);
             ASSERT_TRUE(same_bits(beside[k], single)) << "pixel " << k;
             ASSERT_TRUE(same_bits(over[k], single)) << "pixel " << k << " in place";
         }

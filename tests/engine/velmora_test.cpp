@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/effect_factory.h"
 #include "engine/engine_fixtures.h"
 #include "engine/velmora.h"
 #include "shared/component_state.h"
@@ -91,6 +92,9 @@ TEST(Velmora, AnswersItsInterfaces)
     EXPECT_EQ(static_cast<lut_exporter*>(out), static_cast<lut_exporter*>(effect.get()));
     EXPECT_TRUE(effect->query_interface("ccomponent_v1", &out));
     EXPECT_EQ(static_cast<ccomponent_v1*>(out), effect.get());
+    EXPECT_TRUE(effect->query_interface("span_transform", &out));
+    EXPECT_EQ(static_cast<span_transform*>(out), static_cast<span_transform*>(effect.get()));
+    EXPECT_EQ(find_span_transform(*static_cast<icomponent_v1*>(effect.get())), effect.get());
     out = static_cast<ccomponent_v1*>(effect.get());
     EXPECT_FALSE(effect->query_interface("chost_v1", &out));
     EXPECT_EQ(out, nullptr);
@@ -105,6 +109,7 @@ TEST(Velmora, InitialiseNeedsASharedOwner)
 
 TEST(Velmora, CreateComponentEntryMakesAnEffect)
 {
+    EXPECT_NE(std::dynamic_pointer_cast<velmora>(make_effect_component()), nullptr);
     const std::shared_ptr<ccomponent_v1> component(create_ccomponent());
     ASSERT_NE(std::dynamic_pointer_cast<velmora>(component), nullptr);
     component->initialize(std::make_shared<test::recording_host>(component));

@@ -79,6 +79,8 @@ void clip_object::attach(frame* picture)
 {
     frame_.store(picture);
     properties_.set_string(kOfxImageEffectPropPixelDepth, 0, picture != nullptr ? picture->depth_label : kOfxBitDepthNone);
+    properties_.set_string(kOfxImageEffectPropComponents, 0,
+                           components_name(picture != nullptr ? picture->components() : pixel_components::rgba));
 }
 
 // ---- effect_object ----------------------------------------------------------
@@ -213,6 +215,7 @@ OfxStatus clip_get_image(OfxImageClipHandle handle, OfxTime time, const OfxRectD
 
     auto made = std::make_unique<image_object>(clip->owner());
     made->set_string(kOfxImageEffectPropPixelDepth, 0, picture->depth_label);
+    made->set_string(kOfxImageEffectPropComponents, 0, components_name(picture->components()));
     made->set_pointer(kOfxImagePropData, 0, picture->data());
     const OfxRectI& b = picture->bounds();
     for (const auto* name : {kOfxImagePropBounds, kOfxImagePropRegionOfDefinition}) {

@@ -32,8 +32,34 @@ std::size_t channel_bytes(bit_depth depth) noexcept
     return 0;
 }
 
-frame::frame(bit_depth depth, OfxRectI bounds, row_layout layout)
-    : depth_label(depth_name(depth)), depth_(depth), bounds_(bounds), layout_(layout)
+const char* components_name(pixel_components components) noexcept
+{
+    switch (components) {
+    case pixel_components::rgba:
+        return kOfxImageComponentRGBA;
+    case pixel_components::rgb:
+        return kOfxImageComponentRGB;
+    case pixel_components::alpha:
+        return kOfxImageComponentAlpha;
+    }
+    return kOfxImageComponentNone;
+}
+
+std::size_t channel_count(pixel_components components) noexcept
+{
+    switch (components) {
+    case pixel_components::rgba:
+        return 4;
+    case pixel_components::rgb:
+        return 3;
+    case pixel_components::alpha:
+        return 1;
+    }
+    return 0;
+}
+
+frame::frame(bit_depth depth, OfxRectI bounds, row_layout layout, pixel_components components)
+    : depth_label(depth_name(depth)), depth_(depth), components_(components), bounds_(bounds), layout_(layout)
 {
     if (bounds.x2 < bounds.x1 || bounds.y2 < bounds.y1)
         throw std::invalid_argument("frame bounds with x2 < x1 or y2 < y1");
@@ -76,7 +102,7 @@ std::array<double, 4> frame::get(int x, int y) const noexcept
 {
     const std::uint8_t* p = pixel(x, y);
     std::array<double, 4> rgba{};
-    for (std::size_t c = 0; c < 4; ++c) {
+    for (std::size_t c = 0; c < channel_count(components_); ++c) {
         switch (depth_) {
         case bit_depth::u8:
             rgba[c] = p[c];
@@ -101,7 +127,7 @@ std::array<double, 4> frame::get(int x, int y) const noexcept
 void frame::set(int x, int y, const std::array<double, 4>& rgba) noexcept
 {
     std::uint8_t* p = pixel(x, y);
-    for (std::size_t c = 0; c < 4; ++c) {
+    for (std::size_t c = 0; c < channel_count(components_); ++c) {
         switch (depth_) {
         case bit_depth::u8:
             p[c] = static_cast<std::uint8_t>(rgba[c]);

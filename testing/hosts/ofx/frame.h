@@ -19,9 +19,15 @@ namespace hv1::test::ofx {
 
 enum class bit_depth { u8, u16, f32 };
 
+// The channels of a pixel: R, G, B, A; R, G, B; or A alone.
+enum class pixel_components { rgba, rgb, alpha };
+
 // The standard's depth name ("OfxBitDepthByte", …).
 const char* depth_name(bit_depth depth) noexcept;
 std::size_t channel_bytes(bit_depth depth) noexcept;
+// The standard's components name ("OfxImageComponentRGBA", …).
+const char* components_name(pixel_components components) noexcept;
+std::size_t channel_count(pixel_components components) noexcept;
 
 struct row_layout {
     std::size_t padding = 0;   // bytes after each row's pixels
@@ -32,13 +38,16 @@ struct row_layout {
 
 class frame {
 public:
-    frame(bit_depth depth, OfxRectI bounds, row_layout layout = {});
+    // Pixels of fewer channels than RGBA take only the bytes of their channels.
+    frame(bit_depth depth, OfxRectI bounds, row_layout layout = {},
+          pixel_components components = pixel_components::rgba);
 
     bit_depth depth() const noexcept { return depth_; }
+    pixel_components components() const noexcept { return components_; }
     const OfxRectI& bounds() const noexcept { return bounds_; }
     int width() const noexcept { return bounds_.x2 - bounds_.x1; }
     int height() const noexcept { return bounds_.y2 - bounds_.y1; }
-    std::size_t pixel_bytes() const noexcept { return 4 * channel_bytes(depth_); }
+    std::size_t pixel_bytes() const noexcept { return channel_count(components_) * channel_bytes(depth_); }
     std::ptrdiff_t row_bytes() const noexcept { return row_bytes_; }
     const row_layout& layout() const noexcept { return layout_; }
     bool contains(int x, int y) const noexcept;
@@ -49,7 +58,8 @@ public:
     std::uint8_t* pixel(int x, int y) noexcept;
     const std::uint8_t* pixel(int x, int y) const noexcept;
 
-    // Channels R, G, B, A as stored: codes for 8 and 16 bits, floats as they are.
+    // The channels as stored, in order (R, G, B, A for RGBA; the missing ones
+    // 0): codes for 8 and 16 bits, floats as they are.
     std::array<double, 4> get(int x, int y) const noexcept;
     void set(int x, int y, const std::array<double, 4>& rgba) noexcept;
     // Every pixel to the same stored value.
@@ -66,6 +76,7 @@ public:
 
 private:
     bit_depth depth_;
+    pixel_components components_;
     OfxRectI bounds_;
     row_layout layout_;
     std::size_t stride_ = 0; // bytes between rows in memory

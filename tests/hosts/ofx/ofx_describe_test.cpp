@@ -85,6 +85,20 @@ TEST_F(OfxDescribe, DescribesAFilterEffectWithFloatDepth)
     EXPECT_EQ(host.context_descriptor().clip_names().size(), 2u);
 }
 
+// The effect threads its own rows and renders one frame per instance at a
+// time; it says so itself instead of leaving it to the host's defaults, so a
+// descriptor that starts with other values ends with these.
+TEST_F(OfxDescribe, DeclaresItsThreadingExplicitly)
+{
+    const auto descriptor = effect_object::make_descriptor(host.module_path().string());
+    property_set& props = descriptor->properties();
+    props.set_int(kOfxImageEffectPluginPropHostFrameThreading, 0, 1);
+    props.set_string(kOfxImageEffectPluginRenderThreadSafety, 0, kOfxImageEffectRenderFullySafe);
+    ASSERT_EQ(host.call(kOfxActionDescribe, descriptor->handle()), kOfxStatOK);
+    EXPECT_EQ(props.get_int(kOfxImageEffectPluginPropHostFrameThreading), 0);
+    EXPECT_EQ(props.get_string(kOfxImageEffectPluginRenderThreadSafety), kOfxImageEffectRenderInstanceSafe);
+}
+
 TEST_F(OfxDescribe, DefinesButtonStateAndOneParameterPerComponentParameter)
 {
     const auto params = host.param_definitions();

@@ -254,6 +254,44 @@ TEST_F(OfxRender, SourceOfAnUnknownDepthLeavesTheOutputUntouched)
     EXPECT_EQ(instance->stored_state().size(), 2124u);
 }
 
+// Rows are four channels a pixel: an RGB or Alpha image in either clip has
+// shorter rows, and is refused like a depth the shell does not know. Nothing
+// of either image is written (the exact-size allocations let the address
+// sanitizer see any write past a row).
+TEST_F(OfxRender, ImagesOtherThanRgbaAreLeftUntouched)
+{
+    struct components_case {
+        const char* name;
+        pixel_components source;
+        pixel_components output;
+    };
+    const components_case cases[] = {
+        {"RGB source", pixel_components::rgb, pixel_components::rgba},
+        {"Alpha source", pixel_components::alpha, pixel_components::rgba},
+        {"RGB output", pixel_components::rgba, pixel_components::rgb},
+        {"Alpha output", pixel_components::rgba, pixel_components::alpha},
+    };
+    auto instance = host.create_instance();
+    apply_look(*instance, full_look());
+    for (const auto& c : cases) {
+        for (const bit_depth depth : {bit_depth::u8, bit_depth::f32}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << depth_name(depth));
+            frame source(depth, {0, 0, 5, 3}, {0, false, 0x40, true}, c.source);
+            frame output(depth, {0, 0, 5, 3}, {0, false, 0x21, true}, c.output);
+            const std::vector<std::uint8_t> source_before(source.storage().begin(), source.storage().end());
+            syslog_capture::clear();
+            EXPECT_EQ(instance->render(source, output), kOfxStatOK);
+            EXPECT_TRUE(std::all_of(output.storage().begin(), output.storage().end(),
+                                    [](std::uint8_t b) { return b == 0x21; }));
+            EXPECT_TRUE(std::equal(source_before.begin(), source_before.end(), source.storage().begin()));
+            const pixel_components refused = c.source != pixel_components::rgba ? c.source : c.output;
+            EXPECT_TRUE(syslog_capture::contains(std::string("Unsupported image components: ") +
+                                                 components_name(refused)));
+            EXPECT_EQ(test_host::outstanding_images(), 0u);
+        }
+    }
+}
+
 TEST_F(OfxRender, AnimatedParametersAreReadAtTheFrameTime)
 {
     auto animated = host.create_instance();

@@ -12,6 +12,8 @@
 namespace hv1 {
 namespace {
 
+#if HV_VECTOR_KERNELS
+
 // The vector conversions must give the scalar reference's bits exactly.
 
 template <int Depth>
@@ -91,6 +93,12 @@ TEST(OfxPixelSse, StoresMatchScalarAtEveryDepth)
         expect_same_store<ofx_depth_float>(value);
     }
 }
+
+#else
+
+TEST(OfxPixelSse, BuiltWithoutVectorKernels) { GTEST_SKIP() << "only the scalar conversions are built"; }
+
+#endif // HV_VECTOR_KERNELS
 
 } // namespace
 } // namespace hv1

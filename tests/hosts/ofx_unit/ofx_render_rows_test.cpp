@@ -1,4 +1,5 @@
 #include "ofx_render_rows.h"
+#include "ofx_pixel_blocks.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +139,8 @@ TEST(OfxRenderRows, OnlyPixelsInsideWindowAndBothImagesAreWritten)
     fill_bytes(source);
     inverting_component component;
     const ofx_row_renderer renderer(source.view, output.view, {0, 0, 8, 6}, component);
-    EXPECT_EQ(renderer.row_count(), 6u);
+    // Only rows 1..4 lie in both images.
+    EXPECT_EQ(renderer.row_count(), 3u);
     render_all(renderer);
 
     for (int y = 1; y < 6; ++y) {
@@ -366,7 +368,9 @@ TEST(OfxRenderRows, LargeFloatWindowsAreStreamedWithTheSameResult)
     host_image output(ofx_depth_float, bounds, 8);
     fill_random(source, 3);
     const ofx_row_renderer renderer(source.view, output.view, bounds, *effect);
-    ASSERT_TRUE(renderer.streams_output());
+    // Only the vector kernels have streaming stores; the scalar form writes
+    // the same pixels with plain ones.
+    ASSERT_EQ(renderer.streams_output(), ofx_can_stream);
     dispatch_apply(renderer.row_count(), [&renderer](std::size_t i) { renderer.render_rows(i); });
     expect_rows_match_pixel_path(source, output, *effect);
     const std::size_t stride = width * 16 + 8;
@@ -384,6 +388,41 @@ TEST(OfxRenderRows, EmptyWindowHasNoRows)
     inverting_component component;
     EXPECT_EQ(ofx_row_renderer(source.view, output.view, {0, 2, 2, 2}, component).row_count(), 0u);
     EXPECT_EQ(ofx_row_renderer(source.view, output.view, {0, 3, 2, 1}, component).row_count(), 0u);
+    // A window beside the images, or one only as wide as the gap between them.
+    EXPECT_EQ(ofx_row_renderer(source.view, output.view, {5, 0, 9, 2}, component).row_count(), 0u);
+    EXPECT_EQ(ofx_row_renderer(source.view, output.view, {0, -4, 2, 0}, component).row_count(), 0u);
+}
+
+// Windows far larger than the images walk only the rows and columns the
+// images share: a 1 x 1 image under a window of all of int has one row of
+// one pixel, rendered as usual.
+TEST(OfxRenderRows, HugeWindowsWalkOnlyTheImagesRows)
+{
+    constexpr int low = std::numeric_limits<int>::min();
+    constexpr int high = std::numeric_limits<int>::max();
+    struct window_case {
+        const char* name;
+        OfxRectI window;
+    };
+    const std::vector<window_case> cases = {
+        {"all of int", {low, low, high, high}},
+        {"2^26 rows tall", {0, 0, 8, 1 << 26}},
+        {"endless row", {low, 7, high, 8}},
+    };
+    const OfxRectI bounds{3, 7, 4, 8};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host_image source(ofx_depth_byte, bounds);
+        host_image output(ofx_depth_byte, bounds);
+        fill_bytes(source);
+        inverting_component component;
+        const ofx_row_renderer renderer(source.view, output.view, c.window, component);
+        ASSERT_EQ(renderer.row_count(), 1u);
+        render_all(renderer);
+        EXPECT_EQ(component.visited, (std::vector<inverting_component::point>{{3, 7}}));
+        EXPECT_EQ(output.at(3, 7)[0], 255 - code_of(3, 7, 0));
+        EXPECT_EQ(output.at(3, 7)[3], code_of(3, 7, 3));
+    }
 }
 
 TEST(OfxRenderRows, OffsetsAreSixtyFourBit)

@@ -1,0 +1,23 @@
+#pragma once
+
+// The one switch between the SSE kernels and their scalar forms: the lattice
+// lookup and the OpenFX pixel conversions use their SSE forms where
+// HV_VECTOR_KERNELS is 1 and their scalar forms (the same bits) where it is 0.
+// The build turns the vector forms off with VELMORA_VECTOR_KERNELS=OFF, and a
+// target without SSE2 (arm64) never has them; code outside the kernels asks
+// nothing but this macro.
+#ifndef HV_BUILD_VECTOR_KERNELS
+#error "HV_BUILD_VECTOR_KERNELS comes with the hv_engine target: link it"
+#endif
+
+#if HV_BUILD_VECTOR_KERNELS && (defined(__SSE2__) || defined(_M_X64))
+#define HV_VECTOR_KERNELS 1
+#else
+#define HV_VECTOR_KERNELS 0
+#endif
+
+namespace hv1 {
+
+inline constexpr bool vector_kernels = HV_VECTOR_KERNELS != 0;
+
+} // namespace hv1
