@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/lattice_sample.h"
+#include "engine/scratch_lattice.h"
 
 namespace hv1 {
 
@@ -133,7 +134,9 @@ void compose_lut(lattice& dst, const lattice& lut, float strength)
         return;
     require_lattice(dst);
     require_lattice(lut);
-    const lattice old = dst;
+    scratch_lattice copy;
+    lattice& old = *copy;
+    std::copy(dst.begin(), dst.end(), old.begin());
     for (std::size_t i = 0; i < lattice_size; ++i) {
         const argb_float v = sample_lattice_scalar(lut.data(), old[i]);
         dst[i] = strength == 1.0f ? v : (v - old[i]) * strength + old[i];

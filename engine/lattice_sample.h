@@ -60,15 +60,9 @@ argb_float sample_lattice_sse(const argb_float* lut, const argb_float& pixel) no
 #endif
 
 // The single lookup of this build: the SSE kernel where it is built, the
-// scalar reference otherwise.
-inline argb_float sample_lattice(const argb_float* lut, const argb_float& pixel) noexcept
-{
-#if HV_VECTOR_KERNELS
-    return sample_lattice_sse(lut, pixel);
-#else
-    return sample_lattice_scalar(lut, pixel);
-#endif
-}
+// scalar reference otherwise. Out of line, beside the kernel it stands for:
+// an inline forwarder made callers spill the result through the stack.
+argb_float sample_lattice(const argb_float* lut, const argb_float& pixel) noexcept;
 
 // The lookup over n pixels: out[k] gets the bits of sample_lattice(lut,
 // in[k]). With the SSE kernels it is cheaper per pixel than n single

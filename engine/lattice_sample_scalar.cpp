@@ -1,10 +1,15 @@
 #include "engine/lattice_sample.h"
 
-// With the vector kernels the span lookup is the SSE kernel of
+// With the vector kernels the single and span lookups are the SSE kernels of
 // lattice_sample_sse.cpp.
 #if !HV_VECTOR_KERNELS
 
 namespace hv1 {
+
+argb_float sample_lattice(const argb_float* lut, const argb_float& pixel) noexcept
+{
+    return sample_lattice_scalar(lut, pixel);
+}
 
 void sample_lattice_span(const argb_float* lut, const argb_float* in, argb_float* out, std::size_t n) noexcept
 {

@@ -144,6 +144,11 @@ argb_float sample_lattice_sse(const argb_float* lut, const argb_float& pixel) no
     return out;
 }
 
+argb_float sample_lattice(const argb_float* lut, const argb_float& pixel) noexcept
+{
+    return sample_lattice_sse(lut, pixel);
+}
+
 void sample_lattice_span(const argb_float* lut, const argb_float* in, argb_float* out, std::size_t n) noexcept
 {
     const auto* const bytes = reinterpret_cast<const std::uint8_t*>(lut);

@@ -4,6 +4,7 @@
 
 #include "engine/hsl_model.h"
 #include "engine/resource_luts.h"
+#include "engine/scratch_lattice.h"
 #include "engine/skin_tone_data.h"
 #include "engine/velmora_parameters.h"
 
@@ -35,7 +36,8 @@ void apply_wheels(const look_settings& settings, const look_resources& resources
 
 void apply_sky_and_greenery(const look_settings& settings, const velmora_luts& luts, lattice& composed)
 {
-    lattice t = identity_lattice();
+    scratch_identity scratch;
+    lattice& t = *scratch;
     blend_directions(t, settings.sky_strength.value, settings.sky_angle.value,
                      {&luts.sky_dark_turquoise, &luts.sky_100, &luts.sky_bright_purple, &luts.sky_minus100});
     blend_directions(t, settings.greenery_strength.value, settings.greenery_angle.value,

@@ -2,6 +2,7 @@
 
 #include "engine/hsl_model.h"
 #include "engine/look_model.h"
+#include "engine/scratch_lattice.h"
 #include "engine/skin_tone_data.h"
 
 namespace hv1 {
@@ -48,7 +49,8 @@ void chroma_axis(float ky, lattice& u)
 {
     const auto& m_ext = lut_masks::select_skintones_extreme;
     const float h = std::trunc(ky * 40.0f);
-    lattice v = identity_lattice();
+    scratch_identity scratch;
+    lattice& v = *scratch;
     for (std::size_t i = 0; i < lattice_size; ++i) {
         const argb_float entry = v[i];
         const float r = entry.r * 255.0f;
@@ -75,7 +77,8 @@ void hue_axis(float kx, const look_resources& resources, lattice& u)
 {
     const auto& m_ext = lut_masks::select_skintones_extreme;
     const lattice& k = kx < 0.0f ? *resources.skin_sonnenbrand : *resources.skin_gelbsucht;
-    lattice w = identity_lattice();
+    scratch_identity scratch;
+    lattice& w = *scratch;
     for (std::size_t i = 0; i < lattice_size; ++i)
         w[i] = (k.at(i) - w[i]) * (1.0f - m_ext[i]) + w[i];
     add_lut_delta(u, w, 1, std::fabs(kx));
@@ -114,7 +117,8 @@ void apply_skin_tones(const look_settings& settings, const look_resources& resou
     const float b = settings.skin_tone_brightness.value * 0.01f;
     const float p = settings.protect_skin_tones.value * 0.01f;
 
-    lattice u = identity_lattice();
+    scratch_identity scratch;
+    lattice& u = *scratch;
     if (std::fabs(ky) >= 0.001f)
         chroma_axis(ky, u);
     if (std::fabs(kx) >= 0.001f)
