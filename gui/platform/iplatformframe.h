@@ -18,7 +18,14 @@ enum class PlatformType {
     kHWNDTopLevel,
     kX11EmbedWindowID,
     kHeadless,
+    // The window kind of the system this is compiled for.
+#if defined(_WIN32)
+    kDefaultNative = kHWND,
+#elif defined(__APPLE__)
+    kDefaultNative = kNSView,
+#else
     kDefaultNative = kX11EmbedWindowID,
+#endif
 };
 
 // Platform-specific settings handed to CFrame::open.
