@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+#include "shared/iobject.h"
+#include "shared/uid.h"
+
+namespace hv1 {
+
+struct image;
+
+// An editor view that shows the rendered preview. The effect hands each new
+// preview to its open view through this interface, reached by
+// query_interface("preview_receiver", &out), so that the engine needs to know
+// nothing of the editor's classes.
+class preview_receiver : public iobject {
+public:
+    static constexpr std::uint32_t ifc_id = fnv1a("preview_receiver");
+
+    // Called on the editor's thread; the caller keeps picture alive for the
+    // call only.
+    virtual void set_preview_image(image& picture) = 0;
+};
+
+// The object's preview receiver, or null when it has none.
+inline preview_receiver* find_preview_receiver(iobject& object)
+{
+    iobject* found = nullptr;
+    if (!object.query_interface("preview_receiver", &found) || found == nullptr)
+        return nullptr;
+    // query_interface hands out the preview_receiver base of the object.
+    return static_cast<preview_receiver*>(found);
+}
+
+} // namespace hv1
