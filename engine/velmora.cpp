@@ -6,6 +6,7 @@
 
 #include "engine/lattice_sample.h"
 #include "shared/param_rules.h"
+#include "shared/view_maker.h"
 
 namespace hv1 {
 
@@ -37,9 +38,13 @@ bool velmora::query_interface(const std::string& id, iobject** out)
 
 std::shared_ptr<iview_v1> velmora::create_view()
 {
-    // The editor view is not part of this build yet; without one the host
-    // shells show no window.
-    return ccomponent_v1::create_view();
+    // The editor comes from the bundle's registration; a process without one
+    // (the engine's tests and tools) has no view to show.
+    auto view = make_registered_view(shared_from_this());
+    if (!view)
+        return ccomponent_v1::create_view();
+    keep_view(view);
+    return view;
 }
 
 void velmora::create_shared_luts()

@@ -4,6 +4,9 @@
 
 #include "engine/hsl_model.h"
 #include "engine/velmora.h"
+#include "shared/image.h"
+#include "shared/iview.h"
+#include "shared/preview_receiver.h"
 
 namespace hv1 {
 
@@ -39,10 +42,17 @@ void velmora::notify(event e)
     }
 }
 
-void velmora::hand_over_preview(const event&)
+void velmora::hand_over_preview(const event& e)
 {
-    // The rendered preview goes to the open editor view; this build has no
-    // editor view, so there is no one to hand it to.
+    // The rendered preview goes to the open editor view, when it shows one.
+    const std::shared_ptr<iview_v1> view = get_view();
+    if (!view)
+        return;
+    preview_receiver* receiver = find_preview_receiver(*view);
+    if (receiver == nullptr || !view->is_open())
+        return;
+    if (const std::shared_ptr<image> picture = e.result_image.lock())
+        receiver->set_preview_image(*picture);
 }
 
 void velmora::couple_zone_chroma(hv1::uid changed)
