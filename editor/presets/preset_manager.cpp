@@ -1,8 +1,8 @@
 #include "editor/presets/preset_manager.h"
 
 #include <cstdio>
-#include <fstream>
 
+#include "editor/presets/file_access.h"
 #include "editor/presets/preset_names.h"
 #include "editor/presets/preset_reader.h"
 #include "editor/presets/preset_writer.h"
@@ -152,7 +152,7 @@ int preset_manager::save_preset(const std::string& name, bool overwrite)
     const std::string path = get_preset_path(name);
     if (path.empty())
         return preset_not_written;
-    if (!overwrite && std::ifstream(path).is_open())
+    if (!overwrite && can_open_for_reading(path))
         return preset_exists;
     const std::string text = compose_preset(*component);
     return replace_file(get_preset_folder(), path, text, write_bytes_) ? preset_saved : preset_not_written;

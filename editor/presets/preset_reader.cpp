@@ -1,14 +1,11 @@
 #include "editor/presets/preset_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
 #include <limits>
 
 #include <rapidjson/document.h>
+
+#include "editor/presets/file_access.h"
 
 namespace hv1 {
 
@@ -120,41 +117,6 @@ std::optional<std::vector<std::uint8_t>> state_of(const json& root)
         state.push_back(static_cast<std::uint8_t>(byte.GetUint()));
     }
     return state;
-}
-
-struct fd_closer {
-    int fd;
-    ~fd_closer() { ::close(fd); }
-};
-
-// The whole content of a regular file. Anything else in a preset's place (a
-// folder, a FIFO, a device) is no preset: opened without blocking and
-// refused before a byte is read.
-bool read_regular_file(const std::string& path, std::string& text)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const fd_closer closer{fd};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
-    text.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t filled = 0;
-    while (true) {
-        if (filled == text.size())
-            text.resize(text.size() + 4096); // the file may have grown
-        const ssize_t got = ::read(fd, text.data() + filled, text.size() - filled);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return false;
-        if (got == 0)
-            break;
-        filled += static_cast<std::size_t>(got);
-    }
-    text.resize(filled);
-    return true;
 }
 
 } // namespace

@@ -119,6 +119,8 @@ TEST_F(PresetFlows, AFolderThatCannotBeListedLeavesTheTitleAndAnAlert)
     };
     const language_case cases[] = {{language_english, "Error loading presets"},
                                    {language_german, "Fehler beim Laden der Presets."}};
+    // The folder is known (and made) before it goes away.
+    ASSERT_EQ(presets->get_preset_folder(), preset_folder().string());
     for (const auto& c : cases) {
         presenter->alerts.clear();
         fs::remove_all(preset_folder());

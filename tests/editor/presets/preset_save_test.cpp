@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -118,6 +119,14 @@ TEST_F(PresetSave, AFolderInThePresetsPlaceIsNotReplaced)
     EXPECT_EQ(presets.save_preset("Taken", true), preset_manager::preset_not_written);
     EXPECT_TRUE(fs::is_directory(preset_folder() / "Taken.json"));
     EXPECT_EQ(folder_entries(), std::vector<std::string>{"Taken.json"});
+}
+
+TEST_F(PresetSave, AFifoInThePresetsPlaceExistsWithoutBlocking)
+{
+    ASSERT_EQ(::mkfifo((preset_folder() / "Pipe.json").c_str(), 0600), 0);
+    EXPECT_EQ(presets.save_preset("Pipe", false), preset_manager::preset_exists);
+    EXPECT_EQ(presets.save_preset("Pipe", true), preset_manager::preset_saved);
+    EXPECT_TRUE(fs::is_regular_file(preset_folder() / "Pipe.json"));
 }
 
 TEST_F(PresetSave, DeleteRemovesOnlyThatPreset)
