@@ -11,6 +11,7 @@
 #include <string>
 
 #include "editor/presets/float_text.h"
+#include "preset_fixtures.h"
 
 namespace hv1 {
 namespace {
@@ -62,23 +63,17 @@ protected:
     void TearDown() override
     {
         std::locale::global(std::locale::classic());
-        std::setlocale(LC_ALL, "C");
+        test::use_c_locale();
     }
 };
 
 TEST_F(LocaleGuard, AGermanProcessLocaleKeepsTheDecimalPoint)
 {
-    // The locale compiled into the build folder first, then the system's.
-    ::setenv("LOCPATH", HV_PRESET_TEST_LOCALES, 1);
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
-        ::unsetenv("LOCPATH");
-        if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
-            GTEST_SKIP() << "no de_DE.UTF-8 locale on this machine";
-    }
+    if (!test::use_german_locale())
+        GTEST_SKIP() << "no de_DE.UTF-8 locale on this machine";
     ASSERT_EQ(std::to_string(0.0f), "0,000000"); // what the locale does to printf
     EXPECT_EQ(fixed6_text(0.0f), "0.000000");
     EXPECT_EQ(fixed6_text(-12.5f), "-12.500000");
-    ::unsetenv("LOCPATH");
 }
 
 // A decimal comma in the C++ library's global locale, which streams pick up.

@@ -181,5 +181,18 @@ TEST(PresetText, TheDefaultLookOfTheEffect)
     EXPECT_EQ(contents.plugin_name, "Velmora");
 }
 
+TEST(PresetText, AGermanLocaleWritesTheSameText)
+{
+    auto effect = make_effect_component();
+    effect->initialize(std::make_shared<test::recording_host>(effect));
+    const std::string c_text = compose_preset(*effect);
+    if (!test::use_german_locale())
+        GTEST_SKIP() << "no de_DE.UTF-8 locale on this machine";
+    const std::string german_text = compose_preset(*effect);
+    test::use_c_locale();
+    EXPECT_EQ(german_text, c_text);
+    EXPECT_NE(german_text.find("\"param_value\":0.000000\n"), std::string::npos);
+}
+
 } // namespace
 } // namespace hv1
