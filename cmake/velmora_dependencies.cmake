@@ -17,6 +17,9 @@ set_target_properties(hv_sodium_static PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${hv_sodium_INCLUDE_DIRS}"
   INTERFACE_LINK_LIBRARIES Threads::Threads)
 
+# rapidjson (header-only) reads preset files.
+find_path(VELMORA_RAPIDJSON_INCLUDE_DIR rapidjson/document.h REQUIRED)
+
 # PNG files of the chart tools.
 pkg_check_modules(hv_png REQUIRED IMPORTED_TARGET GLOBAL libpng)
 

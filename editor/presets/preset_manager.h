@@ -1,0 +1,64 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+#include "editor/presets/replace_file.h"
+#include "shared/icomponent.h"
+
+namespace hv1 {
+
+// Finds the preset folder and reads, writes and deletes the preset files of
+// one component. Runs on the editor's thread.
+class preset_manager {
+public:
+    // Results of save_preset.
+    static constexpr int preset_saved = 0;
+    static constexpr int preset_not_written = 1;
+    static constexpr int preset_exists = 2;
+
+    // write_bytes: how file contents reach the disk (tests make it fail).
+    explicit preset_manager(std::weak_ptr<icomponent_v1> component, write_call write_bytes = ::write);
+
+    // The common folder + "Plugin Presets" + the component's name, created on
+    // the first call and the same for the rest of the process. Empty while
+    // there is no common folder or no live component; the next call then
+    // tries again.
+    std::string get_preset_folder();
+
+    // The file of the named preset; empty without a preset folder.
+    std::string get_preset_path(const std::string& name);
+
+    // Whether the component rejects the state stored in the preset file;
+    // reason receives its explanation. A file without a usable state is not
+    // rejected (loading it will fail instead).
+    bool check_preset(const std::string& path, std::string& reason);
+
+    // Resets the component's parameters, sets those the file names, then
+    // hands the file's state to the component. True when the state was
+    // handed over; on false the component holds what the steps before the
+    // failing one gave it (unchanged when the file is unusable or another
+    // plug-in's).
+    bool load_preset(const std::string& path);
+
+    // Writes the component as the named preset: preset_saved,
+    // preset_not_written (also for a name that is no file name in the preset
+    // folder), or preset_exists when the file exists and overwrite is false.
+    // An existing file is replaced as a whole or not at all.
+    int save_preset(const std::string& name, bool overwrite);
+
+    // Removes the named preset's file; false when there was none to remove
+    // or the name is no file name in the preset folder.
+    bool delete_preset(const std::string& name);
+
+    // The component the presets are for; empty once it is gone.
+    std::shared_ptr<icomponent_v1> component() const { return component_.lock(); }
+
+private:
+    std::weak_ptr<icomponent_v1> component_;
+    write_call write_bytes_;
+};
+
+} // namespace hv1

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shared/value_types.h"
+
+namespace hv1 {
+
+// The "param_value" of one element of "parameters", in the forms the
+// parameter kinds take it from.
+struct preset_json_value {
+    std::optional<float> number;     // any JSON number, converted to float
+    std::optional<std::int32_t> integer; // any JSON number, as a 32-bit integer
+    bool is_true = false;            // the JSON value true
+    std::optional<param_argb> argb;  // an array of exactly four numbers
+};
+
+// One element of "parameters". A member that is missing or of another JSON
+// type reads as empty text, uid 0 or an empty value.
+struct preset_parameter {
+    std::string name;
+    std::uint32_t id = 0;
+    std::string type;
+    preset_json_value value;
+};
+
+// What the loader and the checker use of a preset file. Members are empty
+// when the file is missing, unreadable or no JSON object, and each on its
+// own when it fails its rule.
+struct preset_contents {
+    // "plugin_name", only when it is a JSON string.
+    std::optional<std::string> plugin_name;
+    // "parameters", only when "parameter_count" is at least 1 and
+    // "parameters" is an array of exactly that many elements.
+    std::optional<std::vector<preset_parameter>> parameters;
+    // "plugin_state", only when "plugin_state_size" is at least 1 and
+    // "plugin_state" is an array of exactly that many integers 0..255.
+    std::optional<std::vector<std::uint8_t>> state;
+};
+
+// Reads and parses a preset file with the JSON parser's standard grammar
+// (no comments, no trailing commas, no NaN).
+preset_contents read_preset(const std::string& path);
+
+// The same for a text already in memory.
+preset_contents parse_preset(const std::string& text);
+
+} // namespace hv1
