@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <locale>
 #include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "editor/lut/lut_writers.h"
 #include "lut_test_support.h"
@@ -21,16 +24,22 @@ constexpr const char* german = "de_DE.UTF-8";
 
 // The system's de_DE.UTF-8, or else one compiled with localedef into the
 // test's output folder (kept there for later runs) and found through LOCPATH.
+// Tests run in parallel: each compiles into a folder of its own and renames
+// it into place, so nobody reads a half-written locale.
 bool select_german_locale()
 {
     if (std::setlocale(LC_ALL, german) != nullptr)
         return true;
-    const std::filesystem::path folder = std::filesystem::path(HV_EDITOR_TEST_OUTPUT) / "locales";
+    const std::filesystem::path folder = std::filesystem::path(LUT_TEST_OUTPUT) / "locales";
     if (!std::filesystem::exists(folder / german)) {
-        std::filesystem::create_directories(folder);
+        const std::filesystem::path own = folder / ("making_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(own);
         const std::string command =
-            "localedef -i de_DE -f UTF-8 '" + (folder / german).string() + "' >/dev/null 2>&1";
+            "localedef -i de_DE -f UTF-8 '" + (own / german).string() + "' >/dev/null 2>&1";
         [[maybe_unused]] const int status = std::system(command.c_str());
+        std::error_code ignored;
+        std::filesystem::rename(own / german, folder / german, ignored); // fails when another was first
+        std::filesystem::remove_all(own, ignored);
     }
     ::setenv("LOCPATH", folder.c_str(), 1);
     return std::setlocale(LC_ALL, german) != nullptr;
