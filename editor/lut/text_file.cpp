@@ -24,28 +24,25 @@ bool write_all(int fd, std::string_view text)
     return true;
 }
 
-// Opens for writing; `created` tells whether this call made the file.
+int open_retrying(const std::string& path, int flags)
+{
+    constexpr mode_t mode = 0666; // narrowed by the process's creation mask
+    int fd = -1;
+    do
+        fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Opens for writing; `created` tells whether this call made the file. What
+// exists already (a file, a device, a link) is opened as it is.
 int open_for_writing(const std::string& path, bool& created)
 {
-    constexpr int flags = O_WRONLY | O_CLOEXEC;
-    constexpr mode_t mode = 0666; // narrowed by the process's creation mask
-    for (;;) {
-        int fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, mode);
-        if (fd >= 0) {
-            created = true;
-            return fd;
-        }
-        if (errno == EINTR)
-            continue;
-        if (errno != EEXIST)
-            return -1;
-        fd = ::open(path.c_str(), flags | O_TRUNC);
-        if (fd >= 0 || (errno != ENOENT && errno != EINTR)) {
-            created = false;
-            return fd;
-        }
-        // Removed between the two calls: try to create it again.
-    }
+    int fd = open_retrying(path, O_WRONLY | O_CREAT | O_EXCL);
+    created = fd >= 0;
+    if (fd < 0 && errno == EEXIST)
+        fd = open_retrying(path, O_WRONLY | O_CREAT | O_TRUNC);
+    return fd;
 }
 
 struct file_identity {

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -98,6 +99,8 @@ TEST(LutWriters, NumberForms)
         {-0.0004f, "-0.0004", "0"},   // -0.41 truncates to zero, written without a sign
         {0.99995f, "0.9999", "1022"}, // the float just below 0.99995 rounds down
         {0.12345f, "0.1235", "126"},
+        {3e6f, "3000000.0000", "3068999936"}, // x 1023 is beyond int: the float's own integer
+        {-INFINITY, "-inf", "-inf"},                // no undefined conversion to int
     };
     for (const auto& c : cases) {
         std::string cube;
@@ -325,6 +328,15 @@ TEST(LutWriteErrors, AFileThatCouldNotBeWrittenInFullIsRemoved)
     EXPECT_FALSE(std::filesystem::exists(cube)) << "the partial file it created is removed";
     EXPECT_FALSE(std::filesystem::exists(threedl));
     EXPECT_TRUE(std::filesystem::exists(existing)) << "a file that was there before is not removed";
+}
+
+TEST(LutWriteErrors, ALinkToAFileNotYetThereIsWrittenThrough)
+{
+    scratch_folder folder;
+    std::filesystem::create_symlink(folder.file("target.cube"), folder.file("link.cube"));
+    ASSERT_TRUE(write_cube_lut(identity_record(), folder.file("link.cube"), "", ""));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("link.cube")));
+    EXPECT_EQ(lines_of(read_text(folder.file("target.cube")))[1], "TITLE \"link\"");
 }
 
 TEST(LutWriteErrors, AFileIsReplacedWhole)
