@@ -10,6 +10,7 @@ packages=(
   libx11-xcb-dev
   libfontconfig-dev
   libopencolorio-dev
+  locales
 )
 
 missing=()
