@@ -1,12 +1,14 @@
 // ofx_render: renders a picture through the OpenFX bundle as a host does.
 //
 //   ofx_render --out after.png [--in picture.png] [--before before.png]
-//              [--set "Sky Strength=60"]... [--bundle path/to/velmoraofx.ofx]
+//              [--lut look.cube] [--set "Sky Strength=60"]... [--bundle path/to/velmoraofx.ofx]
 //
 // An 8-bit PNG is rendered as an 8-bit frame, a 16-bit PNG as a 16-bit one,
 // and the result is written at the same depth. Without --in the colour chart
-// is rendered (8-bit). --set takes a host parameter name and a number (the
-// bypass also takes on/off). Exit codes: 0 done, 1 wrong arguments or
+// is rendered (8-bit). --lut writes the look's 17^3 lattice, as the plug-in
+// applies it, to a ".cube" or ".3dl" file chosen by the path's ending; with
+// --lut, --out is optional. --set takes a host parameter name and a number
+// (the bypass also takes on/off). Exit codes: 0 done, 1 wrong arguments or
 // parameter values, 2 a file could not be read or written, 3 the plug-in
 // could not be loaded or failed to render.
 
@@ -19,6 +21,7 @@
 
 #include "chart/colour_chart.h"
 #include "chart/png_io.h"
+#include "editor/lut/lut_writers.h"
 #include "ofx_render/render_job.h"
 
 namespace {
@@ -28,10 +31,12 @@ constexpr int exit_file = 2;
 constexpr int exit_plugin = 3;
 
 constexpr const char* usage_text =
-    "usage: ofx_render --out <png> [--in <png>] [--before <png>] [--set \"Name=value\"]... [--bundle <module>]\n"
+    "usage: ofx_render --out <png> [--in <png>] [--before <png>] [--lut <cube or 3dl>] [--set \"Name=value\"]...\n"
+    "                  [--bundle <module>]\n"
     "  --in      picture to render, 8 or 16 bits per channel (default: the colour chart, 8 bits)\n"
-    "  --out     where the rendered picture goes (same bit depth as the input)\n"
+    "  --out     where the rendered picture goes (same bit depth as the input); optional with --lut\n"
     "  --before  also write the unprocessed input there\n"
+    "  --lut     write the look as a 17^3 LUT: a path ending in .cube or .3dl picks the format\n"
     "  --set     a host parameter by name, e.g. --set \"Sky Strength=60\" (repeatable)\n"
     "  --bundle  the plug-in module (default: the velmoraofx bundle of this build)\n";
 
@@ -41,6 +46,7 @@ struct options {
     std::string out;
     std::string before;
     std::string bundle;
+    std::string lut;
     std::vector<hv1::tools::parameter_setting> settings;
 };
 
@@ -83,6 +89,8 @@ bool parse(int argc, char** argv, options& o)
             o.out = value;
         } else if (arg == "--before") {
             o.before = value;
+        } else if (arg == "--lut") {
+            o.lut = value;
         } else if (arg == "--bundle") {
             o.bundle = value;
         } else if (arg == "--set") {
@@ -97,11 +105,33 @@ bool parse(int argc, char** argv, options& o)
             return false;
         }
     }
-    if (o.out.empty()) {
-        std::fprintf(stderr, "ofx_render: --out is required\n");
+    if (o.out.empty() && o.lut.empty()) {
+        std::fprintf(stderr, "ofx_render: --out or --lut is required\n");
+        return false;
+    }
+    if (!o.lut.empty() && !o.lut.ends_with(".cube") && !o.lut.ends_with(".3dl")) {
+        std::fprintf(stderr, "ofx_render: --lut wants a path ending in .cube or .3dl, not \"%s\"\n", o.lut.c_str());
         return false;
     }
     return true;
+}
+
+// The lattice through the given writer; 0 or the exit code.
+int write_lut(hv1::tools::render_job& job, const std::string& path)
+{
+    std::string error;
+    hv1::lut_argb_variable lut;
+    if (!job.lattice(lut, error)) {
+        std::fprintf(stderr, "ofx_render: %s\n", error.c_str());
+        return exit_plugin;
+    }
+    const bool written = path.ends_with(".3dl") ? hv1::write_3dl_lut(lut, path, {}, {})
+                                                : hv1::write_cube_lut(lut, path, {}, {});
+    if (!written) {
+        std::fprintf(stderr, "ofx_render: cannot write the LUT file %s\n", path.c_str());
+        return exit_file;
+    }
+    return 0;
 }
 
 } // namespace
@@ -121,15 +151,17 @@ int main(int argc, char** argv)
 
     std::string error;
     hv1::chart::png_samples input;
-    if (o.in.empty()) {
-        input = hv1::tools::chart_samples(*hv1::chart::make_chart_image());
-    } else if (!hv1::chart::read_png_samples(o.in, input, error)) {
-        std::fprintf(stderr, "ofx_render: %s\n", error.c_str());
-        return exit_file;
-    }
-    if (!o.before.empty() && !hv1::chart::write_png_samples(input, o.before, error)) {
-        std::fprintf(stderr, "ofx_render: %s\n", error.c_str());
-        return exit_file;
+    if (!o.out.empty()) {
+        if (o.in.empty()) {
+            input = hv1::tools::chart_samples(*hv1::chart::make_chart_image());
+        } else if (!hv1::chart::read_png_samples(o.in, input, error)) {
+            std::fprintf(stderr, "ofx_render: %s\n", error.c_str());
+            return exit_file;
+        }
+        if (!o.before.empty() && !hv1::chart::write_png_samples(input, o.before, error)) {
+            std::fprintf(stderr, "ofx_render: %s\n", error.c_str());
+            return exit_file;
+        }
     }
 
     hv1::chart::png_samples output;
@@ -139,7 +171,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "ofx_render: %s\n", error.c_str());
             return exit_usage;
         }
-        if (!job.render(input, output, error)) {
+        if (!o.lut.empty())
+            if (const int code = write_lut(job, o.lut); code != 0)
+                return code;
+        if (!o.out.empty() && !job.render(input, output, error)) {
             std::fprintf(stderr, "ofx_render: %s\n", error.c_str());
             return exit_plugin;
         }
@@ -148,7 +183,7 @@ int main(int argc, char** argv)
         return exit_plugin;
     }
 
-    if (!hv1::chart::write_png_samples(output, o.out, error)) {
+    if (!o.out.empty() && !hv1::chart::write_png_samples(output, o.out, error)) {
         std::fprintf(stderr, "ofx_render: %s\n", error.c_str());
         return exit_file;
     }

@@ -133,4 +133,34 @@ bool render_job::render(const chart::png_samples& input, chart::png_samples& out
     return true;
 }
 
+bool render_job::lattice(lut_argb_variable& lut, std::string& error)
+{
+    constexpr int edge = 17;
+    constexpr int points = edge * edge * edge;
+    // One row, pixel x = the lattice index r * 289 + g * 17 + b.
+    const OfxRectI bounds{0, 0, points, 1};
+    frame source(bit_depth::f32, bounds);
+    frame result(bit_depth::f32, bounds);
+    for (int r = 0; r < edge; ++r)
+        for (int g = 0; g < edge; ++g)
+            for (int b = 0; b < edge; ++b)
+                source.set((r * edge + g) * edge + b, 0, {r / 16.0, g / 16.0, b / 16.0, 1.0});
+
+    const OfxStatus status = instance_->render(source, result);
+    if (status != kOfxStatOK) {
+        error = "the plug-in's render action failed (status " + std::to_string(status) + ")";
+        return false;
+    }
+
+    lut.edge = edge;
+    lut.title.clear();
+    lut.points.resize(points);
+    for (int x = 0; x < points; ++x) {
+        float rgba[4];
+        std::memcpy(rgba, result.pixel(x, 0), sizeof rgba);
+        lut.points[static_cast<std::size_t>(x)] = argb_float{rgba[3], rgba[0], rgba[1], rgba[2]};
+    }
+    return true;
+}
+
 } // namespace hv1::tools

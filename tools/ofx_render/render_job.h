@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chart/png_io.h"
+#include "engine/lut_exporter.h"
 #include "shared/image.h"
 #include "testing/hosts/ofx/test_host.h"
 
@@ -34,6 +35,13 @@ public:
 
     // Renders 8- or 16-bit samples into samples of the same depth.
     bool render(const chart::png_samples& input, chart::png_samples& output, std::string& error);
+
+    // The look's 17^3 lattice as the plug-in applies it: the grid colours
+    // (i / 16 per channel, exact in float) rendered as one float frame. A
+    // float frame is read in unchanged (grid values lie in 0..1) and written
+    // out unclamped, and at a grid colour the lookup's fractions are 0, so
+    // each output is the lattice point itself.
+    bool lattice(lut_argb_variable& lut, std::string& error);
 
 private:
     test::ofx::test_host host_;

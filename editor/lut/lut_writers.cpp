@@ -1,0 +1,35 @@
+#include "editor/lut/lut_writers.h"
+
+#include "editor/lut/lut_lattice.h"
+#include "editor/lut/lut_text.h"
+#include "editor/lut/text_file.h"
+#include "shared/iutils.h"
+
+namespace hv1 {
+
+namespace {
+
+std::string stem_of(const std::string& path)
+{
+    return lut_file_stem(path, iutils::get_instance()->get_path_separator());
+}
+
+} // namespace
+
+bool write_cube_lut(const lut_argb_variable& lut, const std::string& path, const std::string& generator,
+                    const std::string& author)
+{
+    if (!is_valid_lut_record(lut))
+        return false;
+    return write_text_file(path, cube_lut_text(lut_points_17(lut), stem_of(path), generator, author));
+}
+
+bool write_3dl_lut(const lut_argb_variable& lut, const std::string& path, const std::string& generator,
+                   const std::string& author)
+{
+    if (!is_valid_lut_record(lut))
+        return false;
+    return write_text_file(path, threedl_lut_text(lut_points_17(lut), stem_of(path), generator, author));
+}
+
+} // namespace hv1

@@ -1,0 +1,24 @@
+#pragma once
+
+// The LUT file writers: a lattice record written as a 17^3 ".cube" file
+// (floating-point values, red fastest) or ".3dl" file (10-bit integers, blue
+// fastest). Records of another edge length are resampled to 17.
+
+#include <string>
+
+#include "engine/lut_exporter.h"
+
+namespace hv1 {
+
+// Each writer creates or truncates `path` and writes the whole file in one
+// piece. False when the record is not usable (edge below 2, or not edge^3
+// points), when the file cannot be opened, or when writing it fails; a file
+// the failed call created is removed. The title is the file name of `path`
+// up to its last full stop. `generator` and `author`, when not empty, are
+// added to the header lines.
+bool write_cube_lut(const lut_argb_variable& lut, const std::string& path, const std::string& generator,
+                    const std::string& author);
+bool write_3dl_lut(const lut_argb_variable& lut, const std::string& path, const std::string& generator,
+                   const std::string& author);
+
+} // namespace hv1

@@ -1,0 +1,140 @@
+#include "lut_reference.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "shared/chost.h"
+#include "shared/iparameter.h"
+#include "testing/hosts/ofx/test_host.h"
+
+extern char** environ;
+
+namespace hv1::lut_test {
+
+look graded_look()
+{
+    return {
+        {"Master Hue", 200},          {"Master Chroma", 40},          {"Global Chroma", 25},
+        {"Global Luminance", -15},    {"Shadows Hue", 220},           {"Shadows Chroma", 30},
+        {"Shadows Range", 3},         {"Mids Hue", 40},               {"Mids Chroma", 20},
+        {"Mids Lightness", -2},       {"Highlights Hue", 60},         {"Highlights Chroma", 35},
+        {"Highlights Smoothness", 50}, {"Highlights Saturation", 30}, {"Sky Angle", 120},
+        {"Sky Strength", 60},         {"Greenery Angle", 80},         {"Greenery Strength", 50},
+        {"Film Contrast Angle", 30},  {"Film Contrast Strength", 70}, {"Skin Angle", 20},
+        {"Skin Tone Strength", 40},   {"Skin Tone Brightness", 10},   {"Protect Skin Tones", 50},
+    };
+}
+
+engine_lattice::engine_lattice() : module_(test::ofx::test_host::default_bundle())
+{
+    using factory = ccomponent_v1* (*)();
+    component_.reset(module_.function<factory>("create_ccomponent")());
+    component_->initialize(std::make_shared<chost_v1>(component_));
+}
+
+engine_lattice::~engine_lattice()
+{
+    component_.reset(); // the bundle's code, before the module handle goes
+}
+
+lut_argb_variable engine_lattice::get(const look& settings)
+{
+    for (int i = 0; i < component_->get_parameter_count(); ++i) {
+        const auto parameter = component_->get_parameter(i);
+        param_value v = parameter->get_param_value();
+        v.value = v.default_value;
+        for (const auto& [name, value] : settings) {
+            if (name != parameter->get_name())
+                continue;
+            if (v.type == param_type_boolean)
+                v.value.b = value != 0;
+            else
+                v.value.f = static_cast<float>(value);
+        }
+        parameter->set_param_value(v, true);
+    }
+    component_->notify(event{event_render_setup, invalid_id, {}, {}});
+
+    lut_argb_variable lut;
+    iobject* found = nullptr;
+    if (!component_->query_interface("lut_exporter", &found) || found == nullptr ||
+        !static_cast<lut_exporter*>(found)->get_lut(&lut))
+        throw std::runtime_error("the component hands out no lattice");
+    return lut;
+}
+
+std::vector<std::string> set_arguments(const look& settings)
+{
+    std::vector<std::string> arguments;
+    for (const auto& [name, value] : settings) {
+        std::ostringstream setting;
+        setting << name << '=' << value;
+        arguments.emplace_back("--set");
+        arguments.push_back(setting.str());
+    }
+    return arguments;
+}
+
+command_result run_ofx_render(const std::vector<std::string>& arguments, const scratch_folder& folder)
+{
+    const std::string error_file = folder.file("ofx_render_errors.txt");
+    std::vector<std::string> words{OFX_RENDER_PATH};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t child = 0;
+    command_result result;
+    const int spawned = posix_spawn(&child, words[0].c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return result;
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.error_output = read_text(error_file);
+    return result;
+}
+
+std::string read_text(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+scratch_folder::scratch_folder()
+    : path_((std::filesystem::path(LUT_TEST_OUTPUT) / ("scratch_" + std::to_string(::getpid()))).string())
+{
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+}
+
+scratch_folder::~scratch_folder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string scratch_folder::file(const std::string& name) const
+{
+    return path_ + "/" + name;
+}
+
+} // namespace hv1::lut_test
