@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "editor/lut/lut_lattice.h"
+#include "shared/fixed_text.h"
 
 namespace hv1 {
 
@@ -53,7 +54,7 @@ std::string lut_generated_by_line(const std::string& generator, const std::strin
 
 void append_cube_number(std::string& text, float value)
 {
-    append_chars(text, value, std::chars_format::fixed, 4);
+    append_fixed(text, value, 4);
 }
 
 void append_3dl_number(std::string& text, float value)

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "editor/presets/float_text.h"
+#include "shared/fixed_text.h"
 #include "engine/lut_exporter.h"
 #include "shared/iparameter.h"
 #include "shared/param_rules.h"
@@ -55,7 +55,7 @@ void append_parameter(std::string& out, iparameter_v1& parameter, bool last)
     switch (parameter.get_type()) {
     case param_type_continuous:
         type = "continuous";
-        value = fixed6_text(record.value.f);
+        value = fixed_text(record.value.f, 6);
         break;
     case param_type_integral:
         type = "integral";
@@ -68,8 +68,8 @@ void append_parameter(std::string& out, iparameter_v1& parameter, bool last)
     case param_type_color: {
         type = "color";
         const param_argb& argb = record.value.argb;
-        value = "[" + fixed6_text(argb.a) + ", " + fixed6_text(argb.r) + ", " + fixed6_text(argb.g) + ", " +
-                fixed6_text(argb.b) + "]";
+        value = "[" + fixed_text(argb.a, 6) + ", " + fixed_text(argb.r, 6) + ", " + fixed_text(argb.g, 6) + ", " +
+                fixed_text(argb.b, 6) + "]";
         break;
     }
     default:
@@ -103,11 +103,11 @@ std::string point_list(const lut_argb_variable& lut)
         const argb_float& point = lut.points[i];
         if (i != 0)
             list += ',';
-        append_fixed6(list, point.r);
+        append_fixed(list, point.r, 6);
         list += ',';
-        append_fixed6(list, point.g);
+        append_fixed(list, point.g, 6);
         list += ',';
-        append_fixed6(list, point.b);
+        append_fixed(list, point.b, 6);
     }
     return list + "]";
 }

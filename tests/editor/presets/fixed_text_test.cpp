@@ -10,7 +10,7 @@
 #include <locale>
 #include <string>
 
-#include "editor/presets/float_text.h"
+#include "shared/fixed_text.h"
 #include "preset_fixtures.h"
 
 namespace hv1 {
@@ -40,10 +40,10 @@ TEST(FloatText, WritesWhatPrintfWritesInTheCLocale)
 {
     ASSERT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
     for (const float value : values)
-        EXPECT_EQ(fixed6_text(value), c_locale_text(value)) << value;
-    EXPECT_EQ(fixed6_text(0.0f), "0.000000");
-    EXPECT_EQ(fixed6_text(-12.5f), "-12.500000");
-    EXPECT_EQ(fixed6_text(0.0078125f), "0.007812");
+        EXPECT_EQ(fixed_text(value, 6), c_locale_text(value)) << value;
+    EXPECT_EQ(fixed_text(0.0f, 6), "0.000000");
+    EXPECT_EQ(fixed_text(-12.5f, 6), "-12.500000");
+    EXPECT_EQ(fixed_text(0.0078125f, 6), "0.007812");
 }
 
 TEST(FloatText, MatchesPrintfOverManyBitPatterns)
@@ -52,8 +52,8 @@ TEST(FloatText, MatchesPrintfOverManyBitPatterns)
     for (std::uint32_t bits = 0; bits < 0x7f800000u; bits += 0x00012345u) {
         float value;
         std::memcpy(&value, &bits, sizeof value);
-        ASSERT_EQ(fixed6_text(value), c_locale_text(value)) << bits;
-        ASSERT_EQ(fixed6_text(-value), c_locale_text(-value)) << bits;
+        ASSERT_EQ(fixed_text(value, 6), c_locale_text(value)) << bits;
+        ASSERT_EQ(fixed_text(-value, 6), c_locale_text(-value)) << bits;
     }
 }
 
@@ -72,8 +72,8 @@ TEST_F(LocaleGuard, AGermanProcessLocaleKeepsTheDecimalPoint)
     if (!test::use_german_locale())
         GTEST_SKIP() << "no de_DE.UTF-8 locale on this machine";
     ASSERT_EQ(std::to_string(0.0f), "0,000000"); // what the locale does to printf
-    EXPECT_EQ(fixed6_text(0.0f), "0.000000");
-    EXPECT_EQ(fixed6_text(-12.5f), "-12.500000");
+    EXPECT_EQ(fixed_text(0.0f, 6), "0.000000");
+    EXPECT_EQ(fixed_text(-12.5f, 6), "-12.500000");
 }
 
 // A decimal comma in the C++ library's global locale, which streams pick up.
@@ -86,7 +86,7 @@ struct comma_numpunct : std::numpunct<char> {
 TEST_F(LocaleGuard, ACommaInTheGlobalCppLocaleKeepsTheDecimalPoint)
 {
     std::locale::global(std::locale(std::locale::classic(), new comma_numpunct));
-    EXPECT_EQ(fixed6_text(1234.5f), "1234.500000");
+    EXPECT_EQ(fixed_text(1234.5f, 6), "1234.500000");
 }
 
 } // namespace
