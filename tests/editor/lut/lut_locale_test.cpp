@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "editor/lut/lut_writers.h"
+#include "german_locale.h"
 #include "lut_test_support.h"
 
 namespace hv1::lut_test {
@@ -22,37 +23,14 @@ namespace {
 
 constexpr const char* german = "de_DE.UTF-8";
 
-// The system's de_DE.UTF-8, or else one compiled with localedef into the
-// test's output folder (kept there for later runs) and found through LOCPATH.
-// Tests run in parallel: each compiles into a folder of its own and renames
-// it into place, so nobody reads a half-written locale.
-bool select_german_locale()
-{
-    if (std::setlocale(LC_ALL, german) != nullptr)
-        return true;
-    const std::filesystem::path folder = std::filesystem::path(LUT_TEST_OUTPUT) / "locales";
-    if (!std::filesystem::exists(folder / german)) {
-        const std::filesystem::path own = folder / ("making_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(own);
-        const std::string command =
-            "localedef -i de_DE -f UTF-8 '" + (own / german).string() + "' >/dev/null 2>&1";
-        [[maybe_unused]] const int status = std::system(command.c_str());
-        std::error_code ignored;
-        std::filesystem::rename(own / german, folder / german, ignored); // fails when another was first
-        std::filesystem::remove_all(own, ignored);
-    }
-    ::setenv("LOCPATH", folder.c_str(), 1);
-    return std::setlocale(LC_ALL, german) != nullptr;
-}
-
 // Puts the process into a decimal-comma locale, C and C++ alike, and back
 // into the classic one afterwards.
 class DecimalCommaLocale : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!select_german_locale())
-            GTEST_SKIP() << german << " is not installed and localedef could not make it";
+        if (!test::use_german_locale())
+            GTEST_SKIP() << german << " is neither installed nor compiled by the build";
         try {
             std::locale::global(std::locale(german));
         } catch (const std::runtime_error&) {
@@ -61,9 +39,7 @@ protected:
     }
     void TearDown() override
     {
-        std::locale::global(std::locale::classic());
-        std::setlocale(LC_ALL, "C");
-        ::unsetenv("LOCPATH");
+        test::use_c_locale();
     }
 };
 

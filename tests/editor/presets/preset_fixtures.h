@@ -19,30 +19,12 @@
 #include "engine/effect_factory.h"
 #include "engine/velmora.h"
 #include "shared/fixtures.h"
+#include "german_locale.h"
 #include "shared/iutils.h"
 
 namespace hv1::test {
 
 namespace fs = std::filesystem;
-
-// Switches the process (C library and C++ library) to German with its
-// decimal comma: the locale compiled into the build folder first, then the
-// system's. False when neither exists.
-inline bool use_german_locale()
-{
-    ::setenv("LOCPATH", HV_PRESET_TEST_LOCALES, 1);
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr)
-        return true;
-    ::unsetenv("LOCPATH");
-    return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-}
-
-// Back to the "C" locale at the end of a test.
-inline void use_c_locale()
-{
-    std::setlocale(LC_ALL, "C");
-    ::unsetenv("LOCPATH");
-}
 
 // HOME points into a fresh temporary folder before the first test runs: the
 // preset folder is computed once per process and kept.

@@ -76,6 +76,17 @@ void reference_effect::prepare(const look& settings)
     component_->notify(event{event_render_setup, invalid_id, {}, {}});
 }
 
+lut_argb_variable reference_effect::lattice(const look& settings)
+{
+    prepare(settings);
+    lut_argb_variable lut;
+    iobject* found = nullptr;
+    if (!component_->query_interface("lut_exporter", &found) || found == nullptr ||
+        !static_cast<lut_exporter*>(found)->get_lut(&lut))
+        throw std::runtime_error("the component hands out no lattice");
+    return lut;
+}
+
 argb_float reference_effect::transform(const argb_float& in)
 {
     argb_float out{};

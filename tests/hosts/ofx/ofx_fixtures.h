@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/lut_exporter.h"
 #include "shared/argb_float.h"
 #include "shared/ccomponent.h"
 #include "shared/component_state.h"
@@ -60,6 +61,9 @@ public:
     // then the lattice rebuild of the render set-up.
     void prepare(const look& settings);
     argb_float transform(const argb_float& in);
+    // The lattice the component hands out through its exporter after
+    // prepare(settings).
+    lut_argb_variable lattice(const look& settings);
 
 private:
     loaded_module module_;

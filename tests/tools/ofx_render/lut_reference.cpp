@@ -34,44 +34,6 @@ look graded_look()
     };
 }
 
-engine_lattice::engine_lattice() : module_(test::ofx::test_host::default_bundle())
-{
-    using factory = ccomponent_v1* (*)();
-    component_.reset(module_.function<factory>("create_ccomponent")());
-    component_->initialize(std::make_shared<chost_v1>(component_));
-}
-
-engine_lattice::~engine_lattice()
-{
-    component_.reset(); // the bundle's code, before the module handle goes
-}
-
-lut_argb_variable engine_lattice::get(const look& settings)
-{
-    for (int i = 0; i < component_->get_parameter_count(); ++i) {
-        const auto parameter = component_->get_parameter(i);
-        param_value v = parameter->get_param_value();
-        v.value = v.default_value;
-        for (const auto& [name, value] : settings) {
-            if (name != parameter->get_name())
-                continue;
-            if (v.type == param_type_boolean)
-                v.value.b = value != 0;
-            else
-                v.value.f = static_cast<float>(value);
-        }
-        parameter->set_param_value(v, true);
-    }
-    component_->notify(event{event_render_setup, invalid_id, {}, {}});
-
-    lut_argb_variable lut;
-    iobject* found = nullptr;
-    if (!component_->query_interface("lut_exporter", &found) || found == nullptr ||
-        !static_cast<lut_exporter*>(found)->get_lut(&lut))
-        throw std::runtime_error("the component hands out no lattice");
-    return lut;
-}
-
 std::vector<std::string> set_arguments(const look& settings)
 {
     std::vector<std::string> arguments;

@@ -1,42 +1,23 @@
 #pragma once
 
-// What the LUT tests compare against: the engine's own lattice for a look,
-// from get_lut of a component the bundle makes (create_ccomponent), and the
-// ofx_render command run as a separate process.
+// What the LUT tests share: a graded look, and the ofx_render command run as
+// a separate process. The engine's own lattice comes from reference_effect.
 
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/lut_exporter.h"
-#include "shared/ccomponent.h"
-#include "testing/hosts/common/loaded_module.h"
+#include "ofx_fixtures.h"
 
 namespace hv1::lut_test {
 
-// Host parameter values by name.
-using look = std::vector<std::pair<std::string, double>>;
+using look = test::ofx::look;
+using test::ofx::reference_effect;
 
 // Several stages of the engine at work: wheels, zones, sky, greenery, film
 // contrast and skin tones.
 look graded_look();
-
-// The engine's lattice for a look: the named parameters set as from the
-// host, the others at their defaults, then the render set-up's rebuild.
-class engine_lattice {
-public:
-    engine_lattice();
-    ~engine_lattice();
-    engine_lattice(const engine_lattice&) = delete;
-    engine_lattice& operator=(const engine_lattice&) = delete;
-
-    lut_argb_variable get(const look& settings);
-
-private:
-    test::loaded_module module_;
-    std::shared_ptr<ccomponent_v1> component_;
-};
 
 // "--set" arguments for a look.
 std::vector<std::string> set_arguments(const look& settings);

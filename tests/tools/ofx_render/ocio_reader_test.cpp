@@ -50,7 +50,7 @@ class OpenColorIOReader : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        expected = engine_lattice().get(graded_look());
+        expected = reference_effect().lattice(graded_look());
         for (const char* name : {"look.cube", "look.3dl"}) {
             std::vector<std::string> arguments{"--lut", folder.file(name)};
             const auto sets = set_arguments(graded_look());

@@ -43,7 +43,7 @@ look strong_look()
 
 TEST(OfxRenderLattice, TheRenderedGridIsTheEnginesLattice)
 {
-    engine_lattice engine;
+    reference_effect engine;
     const std::pair<const char*, look> looks[] = {
         {"default", {}},
         {"graded", graded_look()},
@@ -51,7 +51,7 @@ TEST(OfxRenderLattice, TheRenderedGridIsTheEnginesLattice)
         {"bypassed", {{"Global Bypass", 1}, {"Master Chroma", 50}}},
     };
     for (const auto& [name, l] : looks) {
-        const lut_argb_variable expected = engine.get(l);
+        const lut_argb_variable expected = engine.lattice(l);
         const lut_argb_variable rendered = rendered_lattice(l);
         ASSERT_EQ(rendered.edge, 17u) << name;
         ASSERT_EQ(rendered.points.size(), expected.points.size()) << name;
@@ -73,8 +73,8 @@ TEST(OfxRenderLut, WritesTheLookThroughTheWriters)
 {
     scratch_folder folder;
     std::filesystem::create_directory(folder.file("reference"));
-    engine_lattice engine;
-    const lut_argb_variable expected = engine.get(graded_look());
+    reference_effect engine;
+    const lut_argb_variable expected = engine.lattice(graded_look());
     for (const char* name : {"look.cube", "look.3dl"}) {
         std::vector<std::string> arguments{"--lut", folder.file(name)};
         const auto sets = set_arguments(graded_look());
