@@ -1,5 +1,6 @@
 #include "engine/velmora.h"
 
+#include <bit>
 #include <limits>
 #include <mutex>
 #include <stdexcept>
@@ -96,14 +97,40 @@ look_settings velmora::current_look() const
     return settings;
 }
 
+velmora::look_key velmora::key_of(const look_settings& settings) noexcept
+{
+    look_key key{};
+    for (std::size_t i = 0; i < velmora_parameters.size(); ++i) {
+        if (const look_setting* s = look_setting_of(settings, velmora_parameters[i])) {
+            key[2 * i] = std::bit_cast<std::uint32_t>(s->value);
+            key[2 * i + 1] = std::bit_cast<std::uint32_t>(s->max);
+        } else {
+            key[2 * i] = settings.bypass ? 1u : 0u;
+        }
+    }
+    return key;
+}
+
 void velmora::rebuild()
 {
     // A component that was never initialised has no settings to grade with.
     if (!initialised() || !luts) {
+        composed_from.reset();
         fill_identity(composed_lut.begin(), composed_lut.end());
         return;
     }
-    rebuild_look(current_look(), look_tables::shared().resources(luts.get()), composed_lut);
+    // Read once: the key and the rebuild see the same settings even when a
+    // value changes meanwhile.
+    const look_settings settings = current_look();
+    const look_key key = key_of(settings);
+    if (composed_from == key)
+        return;
+    // Unset while the lattice is half made: a rebuild that throws leaves
+    // nothing that a later render set-up could take for finished.
+    composed_from.reset();
+    rebuild_look(settings, look_tables::shared().resources(luts.get()), composed_lut);
+    composed_from = key;
+    ++rebuilds;
 }
 
 void velmora::transform_pixel(std::int64_t, std::int64_t, const argb_float* in, argb_float* out)

@@ -6,7 +6,9 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,10 @@ public:
     // The settings as the rebuild reads them.
     look_settings current_look() const;
 
+    // How many times the lattice has been composed from the settings; tests
+    // read it to see whether a render set-up reused the lattice.
+    std::uint64_t rebuild_count() const noexcept { return rebuilds; }
+
     // transform_pixel over n pixels in one call, bit for bit the same results,
     // for shells that render whole rows: no virtual call per pixel. out may be
     // in itself; no other overlap is allowed. Only reads the composed lattice,
@@ -55,6 +61,11 @@ public:
     static std::atomic<bool> lut_init_done;
 
 private:
+    // Every bit of the settings that the rebuild reads: each continuous
+    // parameter's value and maximum, and the bypass as the rebuild sees it.
+    using look_key = std::array<std::uint32_t, 2 * velmora_parameter_count>;
+    static look_key key_of(const look_settings& settings) noexcept;
+
     void rebuild();
     void hand_over_preview(const event& e);
     void couple_zone_chroma(hv1::uid changed);
@@ -75,6 +86,13 @@ private:
     std::array<std::shared_ptr<iparameter_v1>, velmora_parameter_count> look_parameters;
 
     lattice composed_lut;
+    // What composed_lut was last composed from; unset when it holds anything
+    // else (the identity of event 0, or a rebuild that did not finish). The
+    // lattice is a function of these bits alone (the resources never change
+    // after they are made), so a render set-up that finds the same bits keeps
+    // it as it is.
+    std::optional<look_key> composed_from;
+    std::uint64_t rebuilds = 0;
 
     double legacy_boost_skin_tones;
     double legacy_skin_tone_hue;

@@ -26,6 +26,7 @@ void velmora::notify(event e)
 {
     switch (e.type) {
     case event_initialized:
+        composed_from.reset();
         fill_identity(composed_lut.begin(), composed_lut.end());
         break;
     case event_param_changed:

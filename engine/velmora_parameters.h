@@ -171,6 +171,10 @@ inline look_setting* look_setting_of(look_settings& settings, const velmora_para
         return &(settings.zones[d.zone].*d.zone_setting);
     return nullptr;
 }
+inline const look_setting* look_setting_of(const look_settings& settings, const velmora_parameter_spec& spec) noexcept
+{
+    return look_setting_of(const_cast<look_settings&>(settings), spec);
+}
 
 namespace parameter_rows {
 

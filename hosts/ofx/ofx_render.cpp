@@ -2,6 +2,7 @@
 // editor when the user asked for it, then every window pixel through the
 // component's lattice, rows in parallel.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -90,6 +91,23 @@ ofx_image_view read_image_view(OfxPropertySetHandle image)
     return view;
 }
 
+// The rows go to the worker pool in bands of whole rows with at least
+// band_pixels pixels each: a small window (a tile, a thumbnail) is one band
+// that the calling thread renders alone, since waking the workers would cost
+// more than its pixels; a large one still has hundreds of bands to share out.
+struct row_bands {
+    static constexpr std::size_t band_pixels = 4096;
+
+    explicit row_bands(const ofx_row_renderer& renderer)
+        : rows(std::max<std::size_t>(1, band_pixels / std::max<std::size_t>(1, renderer.row_pixels()))),
+          count((renderer.row_count() + rows - 1) / rows)
+    {
+    }
+
+    std::size_t rows;  // rows per band; the last band may have fewer
+    std::size_t count; // bands
+};
+
 // The stored state as Base64 text in "binaryStateParam".
 void store_state(OfxImageEffectHandle instance, icomponent_v1& component)
 {
@@ -155,7 +173,12 @@ OfxStatus render_frame(OfxImageEffectHandle instance, OfxPropertySetHandle in_ar
 
     const ofx_row_renderer renderer(source_view, output_view, {window[0], window[1], window[2], window[3]},
                                     *component);
-    dispatch_apply(renderer.row_count(), [&renderer](std::size_t i) { renderer.render_rows(i); });
+    const row_bands bands(renderer);
+    dispatch_apply(bands.count, [&renderer, &bands](std::size_t band) {
+        const std::size_t end = std::min(renderer.row_count(), (band + 1) * bands.rows);
+        for (std::size_t i = band * bands.rows; i < end; ++i)
+            renderer.render_rows(i);
+    });
 
     log("Notify event_render");
     component->notify(event{event_render, invalid_id, {}, {}});

@@ -43,6 +43,9 @@ public:
     // when there is nothing to write.
     std::size_t row_count() const noexcept { return rows_; }
 
+    // Pixels written per row: the columns of the window inside both images.
+    std::size_t row_pixels() const noexcept { return rows_ != 0 ? static_cast<std::size_t>(x_end_ - x_begin_) : 0; }
+
     // Row i of those (y = the first such row + i). Safe to call from many
     // threads at once for different rows.
     void render_rows(std::size_t i) const;

@@ -207,6 +207,39 @@ TEST_F(OfxRender, WindowBeyondTheImagesWritesOnlyWhereBothHavePixels)
     expect_rendered(effect, source, second, {3, 2, 5, 4}, {7, 7, 7, 7});
 }
 
+// Windows large enough to be shared out to the worker pool in bands of rows,
+// the last band shorter than the others, and narrow ones of a single band.
+TEST_F(OfxRender, LargeWindowsInBandsOfRows)
+{
+    auto instance = host.create_instance();
+    apply_look(*instance, full_look());
+    reference_effect effect;
+    effect.prepare(full_look());
+
+    frame source(bit_depth::f32, {0, 0, 150, 131});
+    fill_random(source, 41);
+    struct case_t {
+        const char* name;
+        OfxRectI window;
+    };
+    const case_t cases[] = {
+        {"whole image", {0, 0, 150, 131}},
+        {"inside, rows not a multiple of the band", {3, 2, 140, 129}},
+        {"one column", {7, 0, 8, 131}},
+        {"one row", {0, 60, 150, 61}},
+        {"beyond the image on every side", {-40, -40, 200, 200}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame output(bit_depth::f32, source.bounds());
+        output.fill({-1, -1, -1, -1});
+        ASSERT_EQ(instance->render(source, output, c.window), kOfxStatOK);
+        const OfxRectI written{std::max(c.window.x1, 0), std::max(c.window.y1, 0), std::min(c.window.x2, 150),
+                               std::min(c.window.y2, 131)};
+        expect_rendered(effect, source, output, written, {-1, -1, -1, -1});
+    }
+}
+
 TEST_F(OfxRender, EmptyWindowOrMissingImageFailsUnlessTheHostAborts)
 {
     auto instance = host.create_instance();
