@@ -176,7 +176,10 @@ void ofx_section(table& rows, const interleave_options& options)
     const std::string stream_name = fmt::format("streaming copy ({}, {} chunks)", streaming_store_kind(), chunks);
     const std::string memcpy_name = fmt::format("memcpy, {} threads", threads);
     const interleave_result r = measure(
-        "OpenFX render of the 3840 × 2160 frame through the test host, all threads, against copying the float frame",
+        fmt::format("OpenFX render of the 3840 × 2160 frame through the test host, all threads, against copying "
+                    "the float frame (each on its own copy of the framework's worker pool: {} workers and the caller)",
+                    hardware_threads())
+            .c_str(),
         {
             {float_name, checked([&] { return ofx_render(float_in, float_out); }, float_name), {}, uhd_pixels},
             {short_name, checked([&] { return ofx_render(short_in, short_out); }, short_name), {}, uhd_pixels},

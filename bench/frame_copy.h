@@ -1,9 +1,9 @@
 #pragma once
 
 // The copy baselines that a render over all threads is set against: the
-// frame copied in large chunks on the process's worker pool (persistent
-// threads; the render runs on the same pool), once with streaming stores
-// that bypass the caches, once with the C library's memcpy.
+// frame copied in large chunks on the framework's worker pool (persistent
+// threads; the bundle renders on its own copy of the same pool), once with
+// streaming stores that bypass the caches, once with the C library's memcpy.
 
 #include <algorithm>
 #include <cstddef>
