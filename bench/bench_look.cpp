@@ -90,7 +90,7 @@ std::shared_ptr<icomponent_v1> make_graded_effect()
 
     static const bool warned = [] {
         if (velmora::luts == nullptr || all_identity(*velmora::luts))
-            std::fprintf(stderr, "engine_bench: no resource lattices next to the executable; "
+            std::fprintf(stderr, "benchmark: no resource lattices next to the executable; "
                                  "the look blends identity lattices\n");
         return true;
     }();

@@ -17,7 +17,6 @@
 #include <ctime>
 #include <exception>
 #include <functional>
-#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -191,10 +190,13 @@ void ofx_section(table& rows, const interleave_options& options)
         },
         options);
     const std::size_t threshold = memcpy_non_temporal_threshold();
-    std::printf("  (%.1f MB a frame; streaming chunks of %.1f MB, memcpy chunks of %.1f MB; this machine's memcpy "
-                "streams from %.1f MB on)\n",
-                static_cast<double>(bytes.size()) / 1e6, static_cast<double>(bytes.size()) / 1e6 / chunks,
-                static_cast<double>(bytes.size()) / 1e6 / threads, static_cast<double>(threshold) / 1e6);
+    const double megabytes = static_cast<double>(bytes.size()) / 1e6;
+    std::printf("  (%.1f MB a frame; streaming chunks of %.1f MB, memcpy chunks of %.1f MB; %s)\n", megabytes,
+                megabytes / static_cast<double>(chunks), megabytes / static_cast<double>(threads),
+                threshold == 0 ? "where this machine's memcpy starts streaming is unknown"
+                               : fmt::format("this machine's memcpy streams from {:.1f} MB on",
+                                             static_cast<double>(threshold) / 1e6)
+                                     .c_str());
     print_ratio(r, float_name, stream_name);
     print_ratio(r, float_name, memcpy_name);
     print_ratio(r, stream_name, memcpy_name);
