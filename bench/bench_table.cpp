@@ -169,6 +169,14 @@ void ofx_section(table& rows, const interleave_options& options)
     const std::size_t chunks = streaming_chunks();
     const std::size_t threads = memcpy_chunks();
 
+    // A baseline must copy: each gives the frame byte for byte first.
+    for (const auto copy : {&streaming_copy, &memcpy_copy}) {
+        std::fill(copy_out.begin(), copy_out.end(), std::uint8_t{0});
+        copy(bytes.data(), copy_out.data(), bytes.size(), copy == &streaming_copy ? chunks : threads);
+        if (!std::equal(copy_out.begin(), copy_out.end(), bytes.begin()))
+            throw std::runtime_error("a copy baseline does not copy the frame");
+    }
+
     constexpr const char* float_name = "OpenFX render, float";
     constexpr const char* short_name = "OpenFX render, 16-bit";
     constexpr const char* byte_name = "OpenFX render, 8-bit";
