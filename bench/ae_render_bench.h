@@ -1,6 +1,6 @@
 #pragma once
 
-// The runs of ae_render_bench that its summary sets against each other.
+// The names of ae_render_bench's runs.
 
 namespace hv1::bench {
 

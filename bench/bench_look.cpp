@@ -69,23 +69,28 @@ const std::vector<argb_float>& uhd_frame()
     return frame;
 }
 
+void set_full_look_variant(icomponent_v1& effect, unsigned variant)
+{
+    const float scale = 1.0f - static_cast<float>(variant % 16) / 64.0f;
+    // The values arrive as from the host (event 2), so the zone coupling
+    // leaves them as they are.
+    for (const auto& [name, value] : full_look) {
+        const std::shared_ptr<iparameter_v1> parameter = effect.get_parameter(std::string(name));
+        param_value record = parameter->get_param_value();
+        record.value.f = value * scale;
+        parameter->set_param_value(record, true);
+    }
+}
+
 std::shared_ptr<icomponent_v1> make_graded_effect()
 {
     auto effect = std::make_shared<velmora>();
     effect->initialize(std::make_shared<chost_v1>(effect));
-
-    // The values arrive as from the host (event 2), so the zone coupling
-    // leaves them as they are.
-    for (const auto& [name, value] : full_look) {
-        const std::shared_ptr<iparameter_v1> parameter = effect->get_parameter(std::string(name));
-        param_value record = parameter->get_param_value();
-        record.value.f = value;
-        parameter->set_param_value(record, true);
-    }
+    set_full_look_variant(*effect, 0);
 
     static const bool warned = [] {
         if (velmora::luts == nullptr || all_identity(*velmora::luts))
-            std::fprintf(stderr, "engine_bench: no resource lattices next to the executable; "
+            std::fprintf(stderr, "benchmark: no resource lattices next to the executable; "
                                  "the look blends identity lattices\n");
         return true;
     }();

@@ -28,6 +28,11 @@ std::span<const std::pair<const char*, float>> full_look_settings();
 // An initialised effect with the full look set (not yet rebuilt).
 std::shared_ptr<icomponent_v1> make_graded_effect();
 
+// Sets the full look scaled towards zero by variant % 16 sixty-fourths: a
+// different look on each of 16 variants, every stage still active, so that a
+// rebuild after it cannot reuse anything of the one before.
+void set_full_look_variant(icomponent_v1& effect, unsigned variant);
+
 // The render set-up event that makes the component rebuild its lattice.
 event render_setup_event();
 

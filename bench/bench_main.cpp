@@ -1,18 +1,7 @@
-// Runs the benchmarks with the console reporter and then sets our lookup's
-// throughput against OpenColorIO's from the same run.
+// Runs engine_bench's benchmarks with the console reporter. Ratios between
+// them (our lookup against OpenColorIO's) come from bench_table, which runs
+// both sides interleaved.
 
-#include <cstdio>
+#include <benchmark/benchmark.h>
 
-#include "bench_report.h"
-#include "bench_summary.h"
-
-int main(int argc, char** argv)
-{
-    const auto reporter = hv1::bench::run_benchmarks(argc, argv);
-    if (!reporter)
-        return 1;
-    std::printf("\n");
-    hv1::bench::print_ratio(*reporter, "transform_pixel vs OpenColorIO, one thread",
-                            hv1::bench::transform_benchmark_name, hv1::bench::ocio_benchmark_name, "target 2.5x");
-    return 0;
-}
+BENCHMARK_MAIN();

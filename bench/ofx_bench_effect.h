@@ -6,12 +6,24 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "testing/hosts/ofx/test_host.h"
 
 namespace hv1::bench {
 
-// The UHD frame at a depth (16-bit white is 65535), made once per depth.
+// The top-left width × height of the UHD frame at a depth (16-bit white is
+// 65535), a new frame each call.
+std::unique_ptr<test::ofx::frame> make_ofx_frame(test::ofx::bit_depth depth, int width, int height);
+
+// The UHD frame at a depth, made once per depth.
 const test::ofx::frame& ofx_uhd_frame(test::ofx::bit_depth depth);
+
+// The render action of the one instance over a window of output (all of it
+// by default); false when it does not answer kOfxStatOK. The source is only
+// read.
+bool ofx_render(const test::ofx::frame& source, test::ofx::frame& output);
+bool ofx_render(const test::ofx::frame& source, test::ofx::frame& output, OfxRectI window);
 
 // Renders the UHD frame at a depth through the render action once per
 // iteration and counts its pixels.

@@ -4,13 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-
 #include "bench_look.h"
 #include "bench_report.h"
 #include "engine/lattice_sample.h"
 #include "engine/velmora.h"
-#include "shared/span_transform.h"
+#include "lookup_loops.h"
 
 namespace hv1::bench {
 
@@ -20,16 +18,11 @@ void transform_pixel_virtual(benchmark::State& state)
 {
     const std::shared_ptr<icomponent_v1> effect = make_graded_effect();
     effect->notify(render_setup_event());
-    icomponent_v1& component = *effect;
     const std::vector<argb_float>& in = uhd_frame();
     std::vector<argb_float> out(in.size());
 
     for (auto _ : state) {
-        const argb_float* src = in.data();
-        argb_float* dst = out.data();
-        for (std::uint64_t y = 0; y < frame_height; ++y)
-            for (std::uint64_t x = 0; x < frame_width; ++x)
-                component.transform_pixel(static_cast<std::int64_t>(x), static_cast<std::int64_t>(y), src++, dst++);
+        transform_frame_pixels(*effect, in, out);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
@@ -63,11 +56,9 @@ void transform_span_blocks(benchmark::State& state)
     const span_transform& lattice_effect = *find_span_transform(*effect);
     const std::vector<argb_float>& in = uhd_frame();
     std::vector<argb_float> out(in.size());
-    constexpr std::size_t block = 64;
 
     for (auto _ : state) {
-        for (std::size_t i = 0; i < in.size(); i += block)
-            lattice_effect.transform_span(in.data() + i, out.data() + i, std::min(block, in.size() - i));
+        transform_frame_spans(lattice_effect, in, out);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
@@ -77,7 +68,7 @@ void transform_span_blocks(benchmark::State& state)
 } // namespace
 
 BENCHMARK(transform_span_blocks)->Name("transform_span/blocks_of_64")->Unit(benchmark::kMillisecond);
-BENCHMARK(transform_pixel_virtual)->Name(transform_benchmark_name)->Unit(benchmark::kMillisecond);
+BENCHMARK(transform_pixel_virtual)->Name("transform_pixel/component_interface")->Unit(benchmark::kMillisecond);
 BENCHMARK(sample_kernel<sample_lattice_scalar>)->Name("sample_lattice_scalar/reference")->Unit(benchmark::kMillisecond);
 #if HV_VECTOR_KERNELS
 BENCHMARK(sample_kernel<sample_lattice_sse>)->Name("sample_lattice_sse/direct")->Unit(benchmark::kMillisecond);

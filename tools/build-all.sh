@@ -18,6 +18,7 @@ echo "  Linux platform:    $(find build/release -name 'libhv_platform_linux.a' |
 echo "  colour engine:     $(find build/release -name 'libhv_engine.a' | head -n 1)"
 echo "  resource lattices: build/release/resources/luts/"
 echo "  look-sheet tool:   $(find build/release -name 'look_sheet' -type f | head -n 1)"
+echo "  speed table:       $(find build/release -name 'bench_table' -type f | head -n 1) (run on demand, bench/README.md)"
 echo "  engine benchmark:  $(find build/release -name 'engine_bench' -type f | head -n 1) (run on demand)"
 echo "  render benchmarks: build/release/bench/ofx_render_bench, build/release/bench/ae_render_bench (run on demand)"
 echo "  OpenFX render:     build/release/tools/ofx_render/ofx_render (--help)"

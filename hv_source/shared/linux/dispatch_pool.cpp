@@ -165,6 +165,9 @@ private:
 // other static destructors) run on the calling thread alone.
 constinit std::atomic<bool> pool_gone{false};
 
+// Threads a loop may use, its caller included; 0 for no cap.
+constinit std::atomic<std::size_t> thread_limit{0};
+
 struct pool_holder {
     worker_pool pool;
     ~pool_holder() { pool_gone.store(true, std::memory_order_release); }
@@ -184,16 +187,30 @@ void dispatch_apply(std::size_t count, const std::function<void(std::size_t)>& w
 {
     if (count == 0)
         return;
-    worker_pool* pool = count > 1 ? shared_pool() : nullptr;
+    const std::size_t limit = thread_limit.load(std::memory_order_relaxed);
+    worker_pool* pool = count > 1 && limit != 1 ? shared_pool() : nullptr;
     if (pool == nullptr) {
         for (std::size_t i = 0; i < count; ++i)
             work(i);
         return;
     }
+    std::size_t helpers = std::min(count - 1, pool->size());
+    if (limit != 0)
+        helpers = std::min(helpers, limit - 1);
     const auto loop = std::make_shared<parallel_loop>(count, work);
-    pool->invite(loop, std::min(count - 1, pool->size()));
+    pool->invite(loop, helpers);
     loop->take_part();
     loop->wait();
+}
+
+void set_dispatch_thread_limit(std::size_t threads) noexcept
+{
+    thread_limit.store(threads, std::memory_order_relaxed);
+}
+
+std::size_t dispatch_thread_limit() noexcept
+{
+    return thread_limit.load(std::memory_order_relaxed);
 }
 
 } // namespace hv1

@@ -5,7 +5,9 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <numeric>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -149,6 +151,43 @@ TEST(dispatch_apply, many_callers_at_once)
     for (auto& thread : threads)
         thread.join();
     EXPECT_EQ(wrong.load(), 0);
+}
+
+// A thread limit for the length of a test; the pool is uncapped again after.
+class thread_limit_scope {
+public:
+    explicit thread_limit_scope(std::size_t threads) { set_dispatch_thread_limit(threads); }
+    ~thread_limit_scope() { set_dispatch_thread_limit(0); }
+    thread_limit_scope(const thread_limit_scope&) = delete;
+    thread_limit_scope& operator=(const thread_limit_scope&) = delete;
+};
+
+TEST(dispatch_apply, thread_limit_caps_the_threads_of_a_loop)
+{
+    const test::watchdog guard(120s);
+    for (const std::size_t limit : {1UL, 2UL, 3UL}) {
+        SCOPED_TRACE(limit);
+        const thread_limit_scope scope(limit);
+        EXPECT_EQ(dispatch_thread_limit(), limit);
+        constexpr std::size_t count = 64;
+        auto counters = make_counters(count);
+        std::mutex mutex;
+        std::set<std::thread::id> seen;
+        // Tasks long enough that idle workers would join an uncapped loop.
+        dispatch_apply(count, [&](std::size_t i) {
+            std::this_thread::sleep_for(200us);
+            counters[i].fetch_add(1);
+            const std::lock_guard lock(mutex);
+            seen.insert(std::this_thread::get_id());
+        });
+        for (std::size_t i = 0; i < count; ++i)
+            ASSERT_EQ(counters[i].load(), 1) << "index " << i;
+        EXPECT_LE(seen.size(), limit);
+        if (limit == 1) {
+            EXPECT_EQ(seen, std::set{std::this_thread::get_id()});
+        }
+    }
+    EXPECT_EQ(dispatch_thread_limit(), 0U);
 }
 
 // Statics are destroyed in reverse order of construction: this one, made
