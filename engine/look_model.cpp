@@ -5,8 +5,10 @@
 #include "engine/hsl_model.h"
 #include "engine/resource_luts.h"
 #include "engine/scratch_lattice.h"
+#include "engine/skin_stage.h"
 #include "engine/skin_tone_data.h"
 #include "engine/velmora_parameters.h"
+#include "shared/dispatch.h"
 
 namespace hv1 {
 
@@ -18,61 +20,124 @@ argb_float warp_colour(const rgb_fraction& c)
     return {65535.0f, c.r * 65535.0f, c.g * 65535.0f, c.b * 65535.0f};
 }
 
-void blend_directions(lattice& target, float strength, float angle, const std::array<const lattice*, 4>& directions)
+// How many runs of rows a rebuild on the worker pool is split into: enough
+// for the threads to even out, few enough that claiming a run stays cheap
+// next to working it.
+constexpr int rebuild_runs = 34;
+
+lattice_rows rebuild_run(std::size_t k) noexcept
 {
-    if (strength == 0.0f)
-        return;
-    const std::array<float, 4> weights = angle_weights(angle);
-    for (std::size_t k = 0; k < 4; ++k)
-        if (weights[k] > 0.0f)
-            add_lut_delta(target, *directions[k], 0, (strength * weights[k]) * 0.01f);
+    const int n = static_cast<int>(k);
+    return {n * lattice_row_count / rebuild_runs, (n + 1) * lattice_row_count / rebuild_runs};
 }
 
-void apply_wheels(const look_settings& settings, const look_resources& resources, lattice& composed)
-{
-    std::array<control_point, 4> points = wheel_control_points(settings);
-    warp_lattice(composed, resources.falloff_table, points.data(), points.data() + points.size());
-}
-
-void apply_sky_and_greenery(const look_settings& settings, const velmora_luts& luts, lattice& composed)
-{
-    scratch_identity scratch;
-    lattice& t = *scratch;
-    blend_directions(t, settings.sky_strength.value, settings.sky_angle.value,
-                     {&luts.sky_dark_turquoise, &luts.sky_100, &luts.sky_bright_purple, &luts.sky_minus100});
-    blend_directions(t, settings.greenery_strength.value, settings.greenery_angle.value,
-                     {&luts.greenery_yellow, &luts.greenery_bright, &luts.greenery_irish, &luts.greenery_olive});
-    add_lut_delta(composed, t, 1, 1.0f);
-}
-
-void apply_zone_saturation(const look_settings& settings, const velmora_luts& luts, lattice& composed)
-{
-    const std::array<const lattice*, 3> raise = {&luts.saturation100_schatten, &luts.saturation100_mitten,
-                                                 &luts.saturation100_lichter};
-    const std::array<const lattice*, 3> lower = {&luts.saturation_minus100_schatten,
-                                                 &luts.saturation_minus100_mitten,
-                                                 &luts.saturation_minus100_lichter};
-    for (std::size_t z = 0; z < 3; ++z) {
-        const float v = settings.zones[z].saturation.value;
-        if (v != 0.0f)
-            compose_lut(composed, v > 0.0f ? *raise[z] : *lower[z], std::fabs(v * 0.01f));
+// Up to four lattices blended by an angle, as sky, greenery and film contrast do.
+class direction_blend {
+public:
+    direction_blend(float strength, float angle, const std::array<const lattice*, 4>& directions) noexcept
+        : strength_(strength), directions_(directions)
+    {
+        if (strength != 0.0f)
+            weights_ = angle_weights(angle);
     }
-}
 
-void apply_film_contrast(const look_settings& settings, const velmora_luts& luts, lattice& composed)
-{
-    const float strength = settings.film_contrast_strength.value;
-    if (strength == 0.0f)
-        return;
-    const std::array<float, 4> weights = angle_weights(settings.film_contrast_angle.value);
-    const std::array<const lattice*, 4> directions = {&luts.film_contrast_highlights_north,
-                                                      &luts.filmkontrast_minus100,
-                                                      &luts.film_contrast_shadows_south, &luts.filmkontrast_100};
-    // Unlike sky and greenery, each direction is limited to 0..1 right away.
-    for (std::size_t k = 0; k < 4; ++k)
-        if (weights[k] != 0.0f)
-            add_lut_delta(composed, *directions[k], 1, (strength * weights[k]) * 0.01f);
-}
+    // Adds the directions of positive weight (sky and greenery).
+    void add_positive(lattice& target, lattice_rows rows) const
+    {
+        if (strength_ == 0.0f)
+            return;
+        for (std::size_t k = 0; k < 4; ++k)
+            if (weights_[k] > 0.0f)
+                add_lut_delta(target, *directions_[k], 0, (strength_ * weights_[k]) * 0.01f, rows);
+    }
+
+    // Adds the directions of non-zero weight, each limited to 0..1 right away (film contrast).
+    void add_limited(lattice& target, lattice_rows rows) const
+    {
+        if (strength_ == 0.0f)
+            return;
+        for (std::size_t k = 0; k < 4; ++k)
+            if (weights_[k] != 0.0f)
+                add_lut_delta(target, *directions_[k], 1, (strength_ * weights_[k]) * 0.01f, rows);
+    }
+
+private:
+    float strength_;
+    std::array<float, 4> weights_{};
+    std::array<const lattice*, 4> directions_;
+};
+
+// The stages after the reset, worked out once for a look; run() applies them
+// in their order to a run of rows. The scratch lattices are shared by all
+// runs, each of which writes only its own rows there.
+class look_pass {
+public:
+    look_pass(const look_settings& settings, const look_resources& resources, lattice& sky_scratch,
+              lattice& skin_scratch, lattice& axis_scratch)
+        : settings_(settings),
+          falloff_(resources.falloff_table),
+          points_(wheel_control_points(settings)),
+          sky_(settings.sky_strength.value, settings.sky_angle.value,
+               {&resources.luts->sky_dark_turquoise, &resources.luts->sky_100, &resources.luts->sky_bright_purple,
+                &resources.luts->sky_minus100}),
+          greenery_(settings.greenery_strength.value, settings.greenery_angle.value,
+                    {&resources.luts->greenery_yellow, &resources.luts->greenery_bright,
+                     &resources.luts->greenery_irish, &resources.luts->greenery_olive}),
+          film_contrast_(settings.film_contrast_strength.value, settings.film_contrast_angle.value,
+                         {&resources.luts->film_contrast_highlights_north, &resources.luts->filmkontrast_minus100,
+                          &resources.luts->film_contrast_shadows_south, &resources.luts->filmkontrast_100}),
+          skin_(settings, resources, skin_scratch, axis_scratch),
+          sky_scratch_(&sky_scratch)
+    {
+        prepare_control_points(points_.data(), points_.data() + points_.size());
+        const velmora_luts& luts = *resources.luts;
+        const std::array<const lattice*, 3> raise = {&luts.saturation100_schatten, &luts.saturation100_mitten,
+                                                     &luts.saturation100_lichter};
+        const std::array<const lattice*, 3> lower = {&luts.saturation_minus100_schatten,
+                                                     &luts.saturation_minus100_mitten,
+                                                     &luts.saturation_minus100_lichter};
+        for (std::size_t z = 0; z < 3; ++z) {
+            const float v = settings.zones[z].saturation.value;
+            saturation_[z] = {v > 0.0f ? raise[z] : lower[z], v != 0.0f ? std::fabs(v * 0.01f) : 0.0f};
+        }
+    }
+
+    void run(lattice& composed, lattice_rows rows) const
+    {
+        warp_prepared(composed, falloff_, points_.data(), points_.data() + points_.size(), rows);
+
+        lattice& t = *sky_scratch_;
+        fill_identity(t, rows);
+        sky_.add_positive(t, rows);
+        greenery_.add_positive(t, rows);
+        add_lut_delta(composed, t, 1, 1.0f, rows);
+
+        skin_.run(composed, rows);
+        apply_global_chroma_luminance(settings_, composed, rows);
+
+        // compose_lut leaves the lattice alone at strength 0.
+        for (const zone_saturation& zone : saturation_)
+            compose_lut(composed, *zone.lut, zone.strength, rows);
+
+        film_contrast_.add_limited(composed, rows);
+    }
+
+private:
+    struct zone_saturation {
+        const lattice* lut;
+        float strength;
+    };
+
+    const look_settings& settings_;
+    const float* falloff_;
+    std::array<control_point, 4> points_;
+    direction_blend sky_;
+    direction_blend greenery_;
+    direction_blend film_contrast_;
+    std::array<zone_saturation, 3> saturation_{};
+    skin_tone_pass skin_;
+    lattice* sky_scratch_;
+};
 
 } // namespace
 
@@ -178,9 +243,17 @@ std::array<control_point, 4> wheel_control_points(const look_settings& settings)
 
 void apply_global_chroma_luminance(const look_settings& settings, lattice& composed)
 {
+    apply_global_chroma_luminance(settings, composed, every_lattice_row);
+}
+
+void apply_global_chroma_luminance(const look_settings& settings, lattice& composed, lattice_rows rows)
+{
+    require_lattice(composed);
     const float gc = settings.global_chroma.value / 100.0f;
     const double gl = settings.global_luminance.value;
-    for (argb_float& entry : composed) {
+    const std::size_t end = static_cast<std::size_t>(rows.last) * lattice_edge;
+    for (std::size_t i = static_cast<std::size_t>(rows.first) * lattice_edge; i < end; ++i) {
+        argb_float& entry = composed[i];
         const hsl_reading hsl = rgb_to_hsl(static_cast<double>(entry.r) * 255.0, static_cast<double>(entry.g) * 255.0,
                                            static_cast<double>(entry.b) * 255.0);
         const std::int64_t chroma = hsl_units((hsl.chroma * gc + hsl.chroma) * 1000.0);
@@ -190,17 +263,24 @@ void apply_global_chroma_luminance(const look_settings& settings, lattice& compo
     }
 }
 
-void rebuild_look(const look_settings& settings, const look_resources& resources, lattice& composed)
+void rebuild_look(const look_settings& settings, const look_resources& resources, lattice& composed,
+                  rebuild_threads threads)
 {
-    fill_identity(composed.begin(), composed.end());
-    if (settings.bypass)
+    if (settings.bypass) {
+        fill_identity(composed.begin(), composed.end());
         return;
-    apply_wheels(settings, resources, composed);
-    apply_sky_and_greenery(settings, *resources.luts, composed);
-    apply_skin_tones(settings, resources, composed);
-    apply_global_chroma_luminance(settings, composed);
-    apply_zone_saturation(settings, *resources.luts, composed);
-    apply_film_contrast(settings, *resources.luts, composed);
+    }
+    require_lattice(composed);
+    scratch_lattice sky;
+    scratch_lattice skin;
+    scratch_lattice axis;
+    const look_pass pass(settings, resources, *sky, *skin, *axis);
+    if (threads == rebuild_threads::calling) {
+        pass.run(composed, every_lattice_row);
+        return;
+    }
+    // Two references: small enough for std::function to hold without allocating.
+    dispatch_apply(rebuild_runs, [&pass, &composed](std::size_t k) { pass.run(composed, rebuild_run(k)); });
 }
 
 } // namespace hv1

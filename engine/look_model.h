@@ -108,8 +108,17 @@ std::array<float, 4> angle_weights(float degrees) noexcept;
 // The colour-wheel control points in the order master, shadows, mids, highlights.
 std::array<control_point, 4> wheel_control_points(const look_settings& settings);
 
-// Rebuilds composed from the settings.
-void rebuild_look(const look_settings& settings, const look_resources& resources, lattice& composed);
+// Where a rebuild runs. Every stage computes each lattice point from that
+// point alone, so both give the same lattice to the bit.
+enum class rebuild_threads {
+    pool,    // runs of rows on the process's worker pool; the calling thread takes part
+    calling, // the calling thread alone
+};
+
+// Rebuilds composed from the settings. Safe to call from inside a task of
+// the worker pool: the calling thread can finish the rebuild by itself.
+void rebuild_look(const look_settings& settings, const look_resources& resources, lattice& composed,
+                  rebuild_threads threads = rebuild_threads::pool);
 
 // How far "Skin Angle" and "Skin Tone Strength" push along the two skin axes,
 // each in -1..1: kx towards yellow (positive) or red, ky towards more chroma.
@@ -122,8 +131,9 @@ skin_axes skin_tone_axes(float angle, float strength) noexcept;
 // The skin-tone stage of the rebuild, on composed as the earlier stages left it.
 void apply_skin_tones(const look_settings& settings, const look_resources& resources, lattice& composed);
 
-// Passes every entry once through the integer HSL model with the global
-// chroma and luminance applied.
+// Passes every entry (or those of rows) once through the integer HSL model
+// with the global chroma and luminance applied.
 void apply_global_chroma_luminance(const look_settings& settings, lattice& composed);
+void apply_global_chroma_luminance(const look_settings& settings, lattice& composed, lattice_rows rows);
 
 } // namespace hv1

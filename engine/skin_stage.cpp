@@ -3,6 +3,7 @@
 #include "engine/hsl_model.h"
 #include "engine/look_model.h"
 #include "engine/scratch_lattice.h"
+#include "engine/skin_stage.h"
 #include "engine/skin_tone_data.h"
 
 namespace hv1 {
@@ -44,14 +45,37 @@ float nearest(float v) noexcept
     return std::trunc(v + std::copysign(0.49999997f, v));
 }
 
+} // namespace
+
+skin_axes skin_tone_axes(float angle, float strength) noexcept
+{
+    const square_point direction = skin_square(angle);
+    return {strength * ((nearest(10.0f * direction.x) * (-0.001f)) * 0.01f),
+            strength * ((nearest(10.0f * direction.y) * 0.001f) * 0.01f)};
+}
+
+skin_tone_pass::skin_tone_pass(const look_settings& settings, const look_resources& resources, lattice& u,
+                               lattice& axis)
+    : u_(&u), axis_(&axis)
+{
+    const auto [kx, ky] = skin_tone_axes(settings.skin_angle.value, settings.skin_tone_strength.value);
+    kx_ = kx;
+    ky_ = ky;
+    brightness_ = settings.skin_tone_brightness.value * 0.01f;
+    protection_ = settings.protect_skin_tones.value * 0.01f;
+    hue_target_ = kx < 0.0f ? resources.skin_sonnenbrand : resources.skin_gelbsucht;
+    brightness_target_ = brightness_ < 0.0f ? resources.skin_haut_dunkler : resources.skin_haut_heller;
+}
+
 // Raises or lowers the chroma of skin colours by h percentage points.
-void chroma_axis(float ky, lattice& u)
+void skin_tone_pass::chroma_axis(lattice_rows rows) const
 {
     const auto& m_ext = lut_masks::select_skintones_extreme;
-    const float h = std::trunc(ky * 40.0f);
-    scratch_identity scratch;
-    lattice& v = *scratch;
-    for (std::size_t i = 0; i < lattice_size; ++i) {
+    const float h = std::trunc(ky_ * 40.0f);
+    lattice& v = *axis_;
+    fill_identity(v, rows);
+    const std::size_t end = static_cast<std::size_t>(rows.last) * lattice_edge;
+    for (std::size_t i = static_cast<std::size_t>(rows.first) * lattice_edge; i < end; ++i) {
         const argb_float entry = v[i];
         const float r = entry.r * 255.0f;
         const float g = entry.g * 255.0f;
@@ -69,71 +93,57 @@ void chroma_axis(float ky, lattice& u)
         const rgb_fraction rgb = hsl_to_rgb(hue_back(hsl.hue), lt, c);
         v[i] = {entry.a, rgb.r, rgb.g, rgb.b};
     }
-    add_lut_delta(u, v, 1, 1.0f);
+    add_lut_delta(*u_, v, 1, 1.0f, rows);
 }
 
 // Blends skin colours towards yellow (kx > 0) or red (kx < 0).
-void hue_axis(float kx, const look_resources& resources, lattice& u)
+void skin_tone_pass::hue_axis(lattice_rows rows) const
 {
     const auto& m_ext = lut_masks::select_skintones_extreme;
-    const lattice& k = kx < 0.0f ? *resources.skin_sonnenbrand : *resources.skin_gelbsucht;
-    scratch_identity scratch;
-    lattice& w = *scratch;
-    for (std::size_t i = 0; i < lattice_size; ++i)
-        w[i] = (k.at(i) - w[i]) * (1.0f - m_ext[i]) + w[i];
-    add_lut_delta(u, w, 1, std::fabs(kx));
+    const lattice& k = *hue_target_;
+    require_lattice(k);
+    lattice& w = *axis_;
+    fill_identity(w, rows);
+    const std::size_t end = static_cast<std::size_t>(rows.last) * lattice_edge;
+    for (std::size_t i = static_cast<std::size_t>(rows.first) * lattice_edge; i < end; ++i)
+        w[i] = (k[i] - w[i]) * (1.0f - m_ext[i]) + w[i];
+    add_lut_delta(*u_, w, 1, std::fabs(kx_), rows);
 }
 
-// The mask that protection applies: all ones near 0, the skin mask at 0.5
-// and the extreme skin mask at 1.
-void protection_mask(float p, std::vector<float>& m)
+void skin_tone_pass::run(lattice& composed, lattice_rows rows) const
 {
+    lattice& u = *u_;
+    fill_identity(u, rows);
+    if (std::fabs(ky_) >= 0.001f)
+        chroma_axis(rows);
+    if (std::fabs(kx_) >= 0.001f)
+        hue_axis(rows);
+    if (std::fabs(brightness_) >= 0.001f)
+        add_lut_delta(u, *brightness_target_, 1, std::fabs(brightness_), rows);
+
+    add_lut_delta(composed, u, 1, 1.0f, rows);
+
+    const float p = protection_;
+    if (!(p >= 0.001f))
+        return;
+    // The protection mask runs from all ones near 0 through the skin mask at
+    // 0.5 to the extreme skin mask at 1.
     const auto& m_skin = lut_masks::select_skintones;
     const auto& m_ext = lut_masks::select_skintones_extreme;
-    m.resize(lattice_size);
-    if (p <= 0.5f) {
-        const float q = p + p;
-        for (std::size_t i = 0; i < lattice_size; ++i)
-            m[i] = 1.0f * (1.0f - q) + m_skin[i] * q;
-    } else {
-        const float q = (p - 0.5f) + (p - 0.5f);
-        for (std::size_t i = 0; i < lattice_size; ++i)
-            m[i] = m_skin[i] * (1.0f - q) + m_ext[i] * q;
+    const bool lower_half = p <= 0.5f;
+    const float q = lower_half ? p + p : (p - 0.5f) + (p - 0.5f);
+    const std::size_t end = static_cast<std::size_t>(rows.last) * lattice_edge;
+    for (std::size_t i = static_cast<std::size_t>(rows.first) * lattice_edge; i < end; ++i) {
+        const float m = lower_half ? 1.0f * (1.0f - q) + m_skin[i] * q : m_skin[i] * (1.0f - q) + m_ext[i] * q;
+        composed[i] = (u[i] - composed[i]) * (1.0f - m) + composed[i];
     }
-}
-
-} // namespace
-
-skin_axes skin_tone_axes(float angle, float strength) noexcept
-{
-    const square_point direction = skin_square(angle);
-    return {strength * ((nearest(10.0f * direction.x) * (-0.001f)) * 0.01f),
-            strength * ((nearest(10.0f * direction.y) * 0.001f) * 0.01f)};
 }
 
 void apply_skin_tones(const look_settings& settings, const look_resources& resources, lattice& composed)
 {
-    const auto [kx, ky] = skin_tone_axes(settings.skin_angle.value, settings.skin_tone_strength.value);
-    const float b = settings.skin_tone_brightness.value * 0.01f;
-    const float p = settings.protect_skin_tones.value * 0.01f;
-
-    scratch_identity scratch;
-    lattice& u = *scratch;
-    if (std::fabs(ky) >= 0.001f)
-        chroma_axis(ky, u);
-    if (std::fabs(kx) >= 0.001f)
-        hue_axis(kx, resources, u);
-    if (std::fabs(b) >= 0.001f)
-        add_lut_delta(u, b < 0.0f ? *resources.skin_haut_dunkler : *resources.skin_haut_heller, 1, std::fabs(b));
-
-    add_lut_delta(composed, u, 1, 1.0f);
-
-    if (p >= 0.001f) {
-        std::vector<float> m;
-        protection_mask(p, m);
-        for (std::size_t i = 0; i < lattice_size; ++i)
-            composed[i] = (u[i] - composed[i]) * (1.0f - m[i]) + composed[i];
-    }
+    scratch_lattice u;
+    scratch_lattice axis;
+    skin_tone_pass(settings, resources, *u, *axis).run(composed, every_lattice_row);
 }
 
 } // namespace hv1

@@ -271,6 +271,21 @@ TEST(ComposeLut, IdentityLatticeLeavesEntriesInRangeUnchanged)
         ASSERT_TRUE(same_bits(dst[i], before[i]));
 }
 
+// Composing a lattice with itself looks every entry up in the lattice as it
+// was before the call, not in entries the call has already rewritten.
+TEST(ComposeLut, WithItselfReadsTheValuesFromBeforeTheCall)
+{
+    lattice base = scrambled_lattice(10);
+    for (auto& entry : base)
+        entry = {1.0f, std::fabs(entry.r) / 1.25f, std::fabs(entry.g) / 1.25f, std::fabs(entry.b) / 1.25f};
+    lattice expected = base;
+    compose_lut(expected, base, 0.5f);
+    lattice itself = base;
+    compose_lut(itself, itself, 0.5f);
+    for (std::size_t i = 0; i < lattice_size; ++i)
+        ASSERT_TRUE(same_bits(itself[i], expected[i])) << i;
+}
+
 class WarpLattice : public ::testing::Test {
 protected:
     WarpLattice() : falloff(falloff_entries) { fill_falloff_table(falloff.data()); }
