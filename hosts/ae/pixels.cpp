@@ -1,5 +1,9 @@
 #include "hosts/ae/pixels.h"
 
+#include <cstring>
+
+#include "engine/lattice_sample.h"
+#include "engine/velmora.h"
 #include "shared/icomponent.h"
 
 namespace hv1 {
@@ -20,6 +24,106 @@ PF_Err iterate_pixel16(void* refcon, A_long x, A_long y, PF_Pixel16* in, PF_Pixe
     static_cast<icomponent_v1*>(refcon)->transform_pixel(x, y, &source, &result);
     *out = to_pixel16(result);
     return PF_Err_NONE;
+}
+
+namespace {
+
+const argb_float* effect_lattice(void* refcon) noexcept
+{
+    return static_cast<const velmora*>(static_cast<icomponent_v1*>(refcon))->composed_lattice();
+}
+
+#if HV_VECTOR_KERNELS
+
+// The conversions of pixels.h on one register, the same bits: the codes
+// become floats exactly, and one multiplication by the same factor rounds
+// like the scalar one (or the 8-bit table built from it). Back, maxps(v, 0)
+// sends NaN to 0 and minps(v, limit) holds v at the limit, as scale_lane.
+
+__m128 load_pixel(const PF_Pixel8& p) noexcept
+{
+    std::int32_t bytes;
+    std::memcpy(&bytes, &p, sizeof bytes);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i codes = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero);
+    return _mm_mul_ps(_mm_cvtepi32_ps(codes), _mm_set1_ps(pixel8_to_float));
+}
+
+__m128 load_pixel(const PF_Pixel16& p) noexcept
+{
+    std::int64_t words;
+    std::memcpy(&words, &p, sizeof words);
+    const __m128i codes = _mm_unpacklo_epi16(_mm_cvtsi64_si128(words), _mm_setzero_si128());
+    return _mm_mul_ps(_mm_cvtepi32_ps(codes), _mm_set1_ps(pixel16_to_float));
+}
+
+__m128i held_codes(__m128 v, float scale, float limit) noexcept
+{
+    v = _mm_mul_ps(v, _mm_set1_ps(scale));
+    v = _mm_max_ps(v, _mm_setzero_ps());
+    v = _mm_min_ps(v, _mm_set1_ps(limit));
+    return _mm_cvttps_epi32(v);
+}
+
+void store_pixel(PF_Pixel8& p, __m128 v) noexcept
+{
+    // 0..255 in every lane: both packs keep the values.
+    const __m128i codes = held_codes(v, float_to_pixel8, 255.0f);
+    const __m128i words = _mm_packs_epi32(codes, codes);
+    const std::int32_t bytes = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+    std::memcpy(&p, &bytes, sizeof bytes);
+}
+
+void store_pixel(PF_Pixel16& p, __m128 v) noexcept
+{
+    // 0..32768 does not fit the signed pack: moved down by 32768 it does,
+    // and flipping the top bit of each 16-bit result moves it back.
+    const __m128i codes = held_codes(v, float_to_pixel16, static_cast<float>(pixel16_max));
+    const __m128i centred = _mm_sub_epi32(codes, _mm_set1_epi32(32768));
+    const __m128i words = _mm_xor_si128(_mm_packs_epi32(centred, centred), _mm_set1_epi16(-32768));
+    const std::int64_t packed = _mm_cvtsi128_si64(words);
+    std::memcpy(&p, &packed, sizeof packed);
+}
+
+template <typename Pixel>
+PF_Err effect_pixel(void* refcon, const Pixel& in, Pixel& out) noexcept
+{
+    store_pixel(out, sample_lattice_sse(effect_lattice(refcon), load_pixel(in)));
+    return PF_Err_NONE;
+}
+
+#else
+
+template <typename Pixel>
+PF_Err effect_pixel(void* refcon, const Pixel& in, Pixel& out) noexcept
+{
+    const argb_float source = to_argb_float(in);
+    argb_float result;
+    sample_lattice_into(effect_lattice(refcon), &source, &result);
+    if constexpr (sizeof(Pixel) == sizeof(PF_Pixel8))
+        out = to_pixel8(result);
+    else
+        out = to_pixel16(result);
+    return PF_Err_NONE;
+}
+
+#endif
+
+} // namespace
+
+PF_Err iterate_effect_pixel8(void* refcon, A_long, A_long, PF_Pixel8* in, PF_Pixel8* out)
+{
+    return effect_pixel(refcon, *in, *out);
+}
+
+PF_Err iterate_effect_pixel16(void* refcon, A_long, A_long, PF_Pixel16* in, PF_Pixel16* out)
+{
+    return effect_pixel(refcon, *in, *out);
+}
+
+bool has_effect_callbacks(const icomponent_v1& component) noexcept
+{
+    return dynamic_cast<const velmora*>(&component) != nullptr;
 }
 
 } // namespace hv1
