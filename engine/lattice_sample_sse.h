@@ -25,6 +25,13 @@ inline __m128 lattice_lerp_sse(__m128 low, __m128 high, __m128 f) noexcept
     return _mm_add_ps(_mm_mul_ps(_mm_sub_ps(high, low), f), low);
 }
 
+// Lane 0..3 of v.
+template <int Lane>
+inline std::int32_t lattice_lane_sse(__m128i v) noexcept
+{
+    return _mm_cvtsi128_si32(_mm_shuffle_epi32(v, Lane * 0x55));
+}
+
 // The lookup of the pixel p (lanes a, r, g, b); lane a of the result is p's.
 inline __m128 sample_lattice_sse(const argb_float* lut, __m128 p) noexcept
 {
@@ -35,24 +42,25 @@ inline __m128 sample_lattice_sse(const argb_float* lut, __m128 p) noexcept
     t = _mm_min_ps(t, _mm_set1_ps(16.0f));
     const __m128i i = _mm_cvttps_epi32(t);
     const __m128 f = _mm_sub_ps(t, _mm_cvtepi32_ps(i));
+
+    // Lanes 1, 2, 3 are r, g, b. The step to the upper neighbour, in bytes,
+    // is 0 where the lane is at the top of the grid: a mask rather than a
+    // branch, as the top (a clipped channel) is common in real frames. The
+    // scalars come straight out of the registers, not through memory.
+    constexpr int entry = sizeof(argb_float);
     const __m128i at_top = _mm_cmpeq_epi32(i, _mm_set1_epi32(16));
-
-    alignas(16) std::int32_t index[4];
-    alignas(16) std::int32_t top[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(index), i);
-    _mm_store_si128(reinterpret_cast<__m128i*>(top), at_top);
-
-    // Lanes 1, 2, 3 are r, g, b; the upper neighbour is one step on unless
-    // the lane is at the top of the grid.
-    const argb_float* base = lut + index[1] * 289 + index[2] * 17 + index[3];
-    const std::ptrdiff_t dr = top[1] != 0 ? 0 : 289;
-    const std::ptrdiff_t dg = top[2] != 0 ? 0 : 17;
-    const std::ptrdiff_t db = top[3] != 0 ? 0 : 1;
+    const __m128i steps = _mm_andnot_si128(at_top, _mm_setr_epi32(0, 289 * entry, 17 * entry, entry));
+    const argb_float* const corner =
+        lut + (lattice_lane_sse<1>(i) * 289 + lattice_lane_sse<2>(i) * 17 + lattice_lane_sse<3>(i));
+    const auto* const base = reinterpret_cast<const std::uint8_t*>(corner);
+    const std::ptrdiff_t dr = lattice_lane_sse<1>(steps);
+    const std::ptrdiff_t dg = lattice_lane_sse<2>(steps);
+    const std::ptrdiff_t db = lattice_lane_sse<3>(steps);
 
     const __m128 fr = _mm_shuffle_ps(f, f, 0x55);
     const __m128 fg = _mm_shuffle_ps(f, f, 0xaa);
     const __m128 fb = _mm_shuffle_ps(f, f, 0xff);
-    const auto load = [](const argb_float* entry) { return _mm_loadu_ps(&entry->a); };
+    const auto load = [](const std::uint8_t* at) { return _mm_loadu_ps(reinterpret_cast<const float*>(at)); };
 
     const __m128 a00 = lattice_lerp_sse(load(base), load(base + dr), fr);
     const __m128 a01 = lattice_lerp_sse(load(base + db), load(base + dr + db), fr);
