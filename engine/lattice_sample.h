@@ -24,7 +24,7 @@ struct lattice_coordinate {
 
 // t = lane * 16 limited to 0..16. The comparison form of max(0, t) also sends
 // a NaN lane to 0, which keeps every index inside the lattice.
-inline lattice_coordinate lattice_axis(float lane) noexcept
+constexpr lattice_coordinate lattice_axis(float lane) noexcept
 {
     float t = lane * 16.0f;
     t = 0.0f < t ? t : 0.0f;

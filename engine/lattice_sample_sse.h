@@ -25,6 +25,24 @@ inline __m128 lattice_lerp_sse(__m128 low, __m128 high, __m128 f) noexcept
     return _mm_add_ps(_mm_mul_ps(_mm_sub_ps(high, low), f), low);
 }
 
+// The seven blends of the lookup, from the low corner (base, in bytes), the
+// byte steps to the upper neighbours along r, g and b, and the fractions
+// along each, every fraction in all four lanes: red, then green, then blue.
+// Lane a of the result blends the entries' lanes a; callers put the pixel's
+// own in its place.
+inline __m128 lattice_blend_sse(const std::uint8_t* base, std::ptrdiff_t dr, std::ptrdiff_t dg, std::ptrdiff_t db,
+                                __m128 fr, __m128 fg, __m128 fb) noexcept
+{
+    const auto load = [](const std::uint8_t* at) { return _mm_loadu_ps(reinterpret_cast<const float*>(at)); };
+    const __m128 a00 = lattice_lerp_sse(load(base), load(base + dr), fr);
+    const __m128 a01 = lattice_lerp_sse(load(base + db), load(base + dr + db), fr);
+    const __m128 a10 = lattice_lerp_sse(load(base + dg), load(base + dr + dg), fr);
+    const __m128 a11 = lattice_lerp_sse(load(base + dg + db), load(base + dr + dg + db), fr);
+    const __m128 b0 = lattice_lerp_sse(a00, a10, fg);
+    const __m128 b1 = lattice_lerp_sse(a01, a11, fg);
+    return lattice_lerp_sse(b0, b1, fb);
+}
+
 // Lane 0..3 of v.
 template <int Lane>
 inline std::int32_t lattice_lane_sse(__m128i v) noexcept
@@ -60,16 +78,8 @@ inline __m128 sample_lattice_sse(const argb_float* lut, __m128 p) noexcept
     const __m128 fr = _mm_shuffle_ps(f, f, 0x55);
     const __m128 fg = _mm_shuffle_ps(f, f, 0xaa);
     const __m128 fb = _mm_shuffle_ps(f, f, 0xff);
-    const auto load = [](const std::uint8_t* at) { return _mm_loadu_ps(reinterpret_cast<const float*>(at)); };
-
-    const __m128 a00 = lattice_lerp_sse(load(base), load(base + dr), fr);
-    const __m128 a01 = lattice_lerp_sse(load(base + db), load(base + dr + db), fr);
-    const __m128 a10 = lattice_lerp_sse(load(base + dg), load(base + dr + dg), fr);
-    const __m128 a11 = lattice_lerp_sse(load(base + dg + db), load(base + dr + dg + db), fr);
-    const __m128 b0 = lattice_lerp_sse(a00, a10, fg);
-    const __m128 b1 = lattice_lerp_sse(a01, a11, fg);
     // Lane a of the result is the pixel's own.
-    return _mm_move_ss(lattice_lerp_sse(b0, b1, fb), p);
+    return _mm_move_ss(lattice_blend_sse(base, dr, dg, db, fr, fg, fb), p);
 }
 
 inline argb_float sample_lattice_sse(const argb_float* lut, const argb_float& pixel) noexcept

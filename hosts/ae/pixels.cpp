@@ -1,5 +1,8 @@
 #include "hosts/ae/pixels.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/lattice_sample.h"
@@ -35,19 +38,10 @@ const argb_float* effect_lattice(void* refcon) noexcept
 
 #if HV_VECTOR_KERNELS
 
-// The conversions of pixels.h on one register, the same bits: the codes
+// The conversions of pixels.h on one register, the same bits: 16-bit codes
 // become floats exactly, and one multiplication by the same factor rounds
-// like the scalar one (or the 8-bit table built from it). Back, maxps(v, 0)
-// sends NaN to 0 and minps(v, limit) holds v at the limit, as scale_lane.
-
-__m128 load_pixel(const PF_Pixel8& p) noexcept
-{
-    std::int32_t bytes;
-    std::memcpy(&bytes, &p, sizeof bytes);
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i codes = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero);
-    return _mm_mul_ps(_mm_cvtepi32_ps(codes), _mm_set1_ps(pixel8_to_float));
-}
+// like the scalar one. Back, maxps(v, 0) sends NaN to 0 and minps(v, limit)
+// holds v at the limit, as scale_lane.
 
 __m128 load_pixel(const PF_Pixel16& p) noexcept
 {
@@ -85,8 +79,61 @@ void store_pixel(PF_Pixel16& p, __m128 v) noexcept
     std::memcpy(&p, &packed, sizeof packed);
 }
 
-template <typename Pixel>
-PF_Err effect_pixel(void* refcon, const Pixel& in, Pixel& out) noexcept
+// An 8-bit channel has 256 codes, so everything the lookup works out from
+// one channel is worked out here once per code, by the scalar lookup's own
+// lattice_axis on the float the code reads as: the byte offset of its grid
+// cell along each axis, the byte step to the upper neighbour (0 at the top)
+// and the fraction in all four lanes. A pixel then goes from its bytes
+// straight to its eight corners, without the float work in between.
+struct axis_step {
+    std::int32_t offset;
+    std::int32_t step;
+};
+
+struct alignas(16) lanes4 {
+    float lane[4];
+};
+
+template <int Stride>
+constexpr std::array<axis_step, 256> axis_steps_of_codes()
+{
+    constexpr int entry = sizeof(argb_float);
+    std::array<axis_step, 256> steps{};
+    for (std::size_t code = 0; code < steps.size(); ++code) {
+        const lattice_coordinate c = lattice_axis(pixel8_floats[code]);
+        steps[code] = {c.low * Stride * entry, (c.high - c.low) * Stride * entry};
+    }
+    return steps;
+}
+
+constexpr std::array<axis_step, 256> red_steps = axis_steps_of_codes<289>();
+constexpr std::array<axis_step, 256> green_steps = axis_steps_of_codes<17>();
+constexpr std::array<axis_step, 256> blue_steps = axis_steps_of_codes<1>();
+
+constexpr std::array<lanes4, 256> fractions_of_codes = [] {
+    std::array<lanes4, 256> fractions{};
+    for (std::size_t code = 0; code < fractions.size(); ++code) {
+        const float f = lattice_axis(pixel8_floats[code]).frac;
+        fractions[code] = {{f, f, f, f}};
+    }
+    return fractions;
+}();
+
+PF_Err effect_pixel(void* refcon, const PF_Pixel8& in, PF_Pixel8& out) noexcept
+{
+    const axis_step r = red_steps[in.red];
+    const axis_step g = green_steps[in.green];
+    const axis_step b = blue_steps[in.blue];
+    const auto* const base = reinterpret_cast<const std::uint8_t*>(effect_lattice(refcon)) + r.offset + g.offset + b.offset;
+    const __m128 blended =
+        lattice_blend_sse(base, r.step, g.step, b.step, _mm_load_ps(fractions_of_codes[in.red].lane),
+                          _mm_load_ps(fractions_of_codes[in.green].lane), _mm_load_ps(fractions_of_codes[in.blue].lane));
+    // Lane a is the pixel's own.
+    store_pixel(out, _mm_move_ss(blended, _mm_load_ss(&pixel8_floats[in.alpha])));
+    return PF_Err_NONE;
+}
+
+PF_Err effect_pixel(void* refcon, const PF_Pixel16& in, PF_Pixel16& out) noexcept
 {
     store_pixel(out, sample_lattice_sse(effect_lattice(refcon), load_pixel(in)));
     return PF_Err_NONE;
