@@ -124,10 +124,12 @@ PF_Err effect_pixel(void* refcon, const PF_Pixel8& in, PF_Pixel8& out) noexcept
     const axis_step r = red_steps[in.red];
     const axis_step g = green_steps[in.green];
     const axis_step b = blue_steps[in.blue];
-    const auto* const base = reinterpret_cast<const std::uint8_t*>(effect_lattice(refcon)) + r.offset + g.offset + b.offset;
+    const auto* const lattice = reinterpret_cast<const std::uint8_t*>(effect_lattice(refcon));
+    const __m128 fr = _mm_load_ps(fractions_of_codes[in.red].lane);
+    const __m128 fg = _mm_load_ps(fractions_of_codes[in.green].lane);
+    const __m128 fb = _mm_load_ps(fractions_of_codes[in.blue].lane);
     const __m128 blended =
-        lattice_blend_sse(base, r.step, g.step, b.step, _mm_load_ps(fractions_of_codes[in.red].lane),
-                          _mm_load_ps(fractions_of_codes[in.green].lane), _mm_load_ps(fractions_of_codes[in.blue].lane));
+        lattice_blend_sse(lattice + r.offset + g.offset + b.offset, r.step, g.step, b.step, fr, fg, fb);
     // Lane a is the pixel's own.
     store_pixel(out, _mm_move_ss(blended, _mm_load_ss(&pixel8_floats[in.alpha])));
     return PF_Err_NONE;

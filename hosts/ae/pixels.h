@@ -89,8 +89,10 @@ PF_Err iterate_pixel16(void* refcon, A_long x, A_long y, PF_Pixel16* in, PF_Pixe
 // The same callbacks for the bundle's own effect component, which these
 // know: refcon is still the component, and each pixel gets the bits of its
 // transform_pixel, but through its lattice lookup inlined here instead of a
-// virtual call, and with the conversions kept in one register. The host
-// calls a callback once per pixel, so these overheads are most of its cost.
+// virtual call, with the conversions kept in one register and, for 8-bit
+// pixels, each channel's grid coordinates read from tables made once per
+// code. The host calls a callback once per pixel, so these overheads are
+// most of its cost.
 PF_Err iterate_effect_pixel8(void* refcon, A_long x, A_long y, PF_Pixel8* in, PF_Pixel8* out);
 PF_Err iterate_effect_pixel16(void* refcon, A_long x, A_long y, PF_Pixel16* in, PF_Pixel16* out);
 
