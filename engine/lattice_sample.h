@@ -3,13 +3,15 @@
 // The trilinear lattice lookup in forms that give identical bits: the scalar
 // reference, a four-lane SSE kernel for one pixel (one register per lattice
 // entry) and a lookup over a span of pixels. All take a lattice of 4913
-// entries. Which form sample_lattice and sample_lattice_span use is decided
-// by engine/vector_kernels.h.
+// entries. Which form the single lookup uses is decided by
+// engine/vector_kernels.h; the span lookup's kernel is chosen at run time
+// (engine/lattice_kernels.h).
 
 #include <algorithm>
 #include <cstddef>
 
 #include "engine/lattice.h"
+#include "engine/lattice_sample_sse.h"
 #include "engine/vector_kernels.h"
 
 namespace hv1 {
@@ -22,7 +24,7 @@ struct lattice_coordinate {
 
 // t = lane * 16 limited to 0..16. The comparison form of max(0, t) also sends
 // a NaN lane to 0, which keeps every index inside the lattice.
-inline lattice_coordinate lattice_axis(float lane) noexcept
+constexpr lattice_coordinate lattice_axis(float lane) noexcept
 {
     float t = lane * 16.0f;
     t = 0.0f < t ? t : 0.0f;
@@ -54,20 +56,28 @@ inline argb_float sample_lattice_scalar(const argb_float* lut, const argb_float&
     return result;
 }
 
+// The single lookup of this build inline, reading *in whole before writing
+// *out (which may be in): the SSE kernel where it is built, the scalar
+// reference otherwise. For the per-pixel paths, where a call per pixel, or
+// a result handed back through memory, costs as much as the lookup.
+inline void sample_lattice_into(const argb_float* lut, const argb_float* in, argb_float* out) noexcept
+{
 #if HV_VECTOR_KERNELS
-// The same lookup with SSE; bit-identical to sample_lattice_scalar.
-argb_float sample_lattice_sse(const argb_float* lut, const argb_float& pixel) noexcept;
+    _mm_storeu_ps(&out->a, sample_lattice_sse(lut, _mm_loadu_ps(&in->a)));
+#else
+    *out = sample_lattice_scalar(lut, *in);
 #endif
+}
 
-// The single lookup of this build: the SSE kernel where it is built, the
-// scalar reference otherwise. Out of line, beside the kernel it stands for:
-// an inline forwarder made callers spill the result through the stack.
+// The same lookup out of line and returning the result, where a call per
+// pixel does not matter.
 argb_float sample_lattice(const argb_float* lut, const argb_float& pixel) noexcept;
 
 // The lookup over n pixels: out[k] gets the bits of sample_lattice(lut,
-// in[k]). With the SSE kernels it is cheaper per pixel than n single
-// lookups: the grid coordinates of four pixels are worked out at once. out
-// may be in itself; no other overlap is allowed.
+// in[k]). With the vector kernels it is cheaper per pixel than n single
+// lookups: the grid coordinates of several pixels are worked out at once,
+// and the AVX2 kernel blends two pixels per step. out may be in itself; no
+// other overlap is allowed.
 void sample_lattice_span(const argb_float* lut, const argb_float* in, argb_float* out, std::size_t n) noexcept;
 
 } // namespace hv1

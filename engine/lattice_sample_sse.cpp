@@ -1,7 +1,7 @@
-#include "engine/lattice_sample.h"
+#include "engine/lattice_span_kernels.h"
 
-// Without the vector kernels the span lookup is the scalar loop of
-// lattice_sample_scalar.cpp and nothing here is built.
+// The span lookup with SSE, one pixel per step. Without the vector kernels
+// nothing here is built.
 #if HV_VECTOR_KERNELS
 
 #include <immintrin.h>
@@ -102,54 +102,7 @@ inline void plan_four(const argb_float* in, std::size_t k, std::size_t count, ch
 
 } // namespace
 
-argb_float sample_lattice_sse(const argb_float* lut, const argb_float& pixel) noexcept
-{
-    // All three grid coordinates at once. maxps(t, 0) returns 0 for a NaN
-    // lane and minps(t, 16) keeps t below 16, exactly like lattice_axis.
-    const __m128 p = _mm_loadu_ps(&pixel.a);
-    __m128 t = _mm_mul_ps(p, _mm_set1_ps(16.0f));
-    t = _mm_max_ps(t, _mm_setzero_ps());
-    t = _mm_min_ps(t, _mm_set1_ps(16.0f));
-    const __m128i i = _mm_cvttps_epi32(t);
-    const __m128 f = _mm_sub_ps(t, _mm_cvtepi32_ps(i));
-    const __m128i at_top = _mm_cmpeq_epi32(i, _mm_set1_epi32(16));
-
-    alignas(16) std::int32_t index[4];
-    alignas(16) std::int32_t top[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(index), i);
-    _mm_store_si128(reinterpret_cast<__m128i*>(top), at_top);
-
-    // Lanes 1, 2, 3 are r, g, b; the upper neighbour is one step on unless
-    // the lane is at the top of the grid.
-    const argb_float* base = lut + index[1] * 289 + index[2] * 17 + index[3];
-    const std::ptrdiff_t dr = top[1] != 0 ? 0 : 289;
-    const std::ptrdiff_t dg = top[2] != 0 ? 0 : 17;
-    const std::ptrdiff_t db = top[3] != 0 ? 0 : 1;
-
-    const __m128 fr = _mm_shuffle_ps(f, f, 0x55);
-    const __m128 fg = _mm_shuffle_ps(f, f, 0xaa);
-    const __m128 fb = _mm_shuffle_ps(f, f, 0xff);
-
-    const __m128 a00 = lerp4(load(base), load(base + dr), fr);
-    const __m128 a01 = lerp4(load(base + db), load(base + dr + db), fr);
-    const __m128 a10 = lerp4(load(base + dg), load(base + dr + dg), fr);
-    const __m128 a11 = lerp4(load(base + dg + db), load(base + dr + dg + db), fr);
-    const __m128 b0 = lerp4(a00, a10, fg);
-    const __m128 b1 = lerp4(a01, a11, fg);
-    // Lane a of the result is the pixel's own.
-    const __m128 result = _mm_move_ss(lerp4(b0, b1, fb), p);
-
-    argb_float out;
-    _mm_storeu_ps(&out.a, result);
-    return out;
-}
-
-argb_float sample_lattice(const argb_float* lut, const argb_float& pixel) noexcept
-{
-    return sample_lattice_sse(lut, pixel);
-}
-
-void sample_lattice_span(const argb_float* lut, const argb_float* in, argb_float* out, std::size_t n) noexcept
+void sample_lattice_span_sse(const argb_float* lut, const argb_float* in, argb_float* out, std::size_t n) noexcept
 {
     const auto* const bytes = reinterpret_cast<const std::uint8_t*>(lut);
     chunk_plan plan;
@@ -160,7 +113,7 @@ void sample_lattice_span(const argb_float* lut, const argb_float* in, argb_float
         for (std::size_t k = 0; k < count; k += 4)
             plan_four(src, k, count, plan);
 
-        // The blends of sample_lattice_sse in the same order. The whole chunk
+        // The blends of the single lookup in the same order. The whole chunk
         // has been read before its first result is written, and each pixel's
         // alpha just before its own result, which is what makes out == in safe.
         for (std::size_t k = 0; k < count; ++k) {

@@ -16,6 +16,16 @@
 #define HV_VECTOR_KERNELS 0
 #endif
 
+// The AVX2 span kernel (engine/lattice_sample_avx2.cpp, the one file built
+// with AVX2 code generation) is built beside the SSE kernels on x86-64; it
+// runs only where the processor has AVX2, chosen at run time
+// (engine/lattice_kernels.h).
+#if HV_VECTOR_KERNELS && defined(HV_BUILD_AVX2_KERNEL) && HV_BUILD_AVX2_KERNEL
+#define HV_AVX2_KERNEL 1
+#else
+#define HV_AVX2_KERNEL 0
+#endif
+
 namespace hv1 {
 
 inline constexpr bool vector_kernels = HV_VECTOR_KERNELS != 0;

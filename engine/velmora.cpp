@@ -135,7 +135,8 @@ void velmora::rebuild()
 
 void velmora::transform_pixel(std::int64_t, std::int64_t, const argb_float* in, argb_float* out)
 {
-    *out = sample_lattice(composed_lut.data(), *in);
+    // The lookup inlined: the pixel goes from *in to *out in registers.
+    sample_lattice_into(composed_lut.data(), in, out);
 }
 
 void velmora::transform_span(const argb_float* in, argb_float* out, std::size_t n) const noexcept

@@ -56,10 +56,15 @@ PF_Err Render(PF_InData* in_data, PF_ParamDef* params[], PF_LayerDef* output)
 
     PF_EffectWorld* const source = &input->u.ld;
     const A_long progress_end = output->extent_hint.bottom - output->extent_hint.top;
+    // The bundle's own effect has callbacks that look its pixels up without
+    // a virtual call; any other component goes through transform_pixel.
+    const bool own_effect = has_effect_callbacks(*component);
     const PF_Err result =
         (output->world_flags & PF_WorldFlag_DEEP) != 0
-            ? in_data->utils->iterate16(in_data, 0, progress_end, source, nullptr, component, iterate_pixel16, output)
-            : in_data->utils->iterate(in_data, 0, progress_end, source, nullptr, component, iterate_pixel8, output);
+            ? in_data->utils->iterate16(in_data, 0, progress_end, source, nullptr, component,
+                                        own_effect ? iterate_effect_pixel16 : iterate_pixel16, output)
+            : in_data->utils->iterate(in_data, 0, progress_end, source, nullptr, component,
+                                      own_effect ? iterate_effect_pixel8 : iterate_pixel8, output);
     if (result == PF_Err_NONE)
         host->notify(plain_event(event_render));
     return result;

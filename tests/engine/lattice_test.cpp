@@ -4,9 +4,11 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/lattice.h"
+#include "engine/lattice_kernels.h"
 #include "engine/lattice_sample.h"
 #include "engine/engine_fixtures.h"
 
@@ -188,6 +190,87 @@ TEST(LatticeLookup, SpanKernelMatchesSingleLookupsAtEveryLength)
         }
         EXPECT_TRUE(same_bits(beside[length], sentinel));
     }
+}
+
+// Every span kernel, each run on its own: the SSE and AVX2 kernels on this
+// machine whatever the choice would be. A kernel the build or the processor
+// lacks is reported as skipped.
+class SpanKernel : public ::testing::TestWithParam<lattice_kernel> {
+protected:
+    void SetUp() override
+    {
+        if (!lattice_kernel_runs_here(GetParam()))
+            GTEST_SKIP() << lattice_kernel_name(GetParam()) << " does not run here";
+    }
+
+    void span(const argb_float* lut, const argb_float* in, argb_float* out, std::size_t n) const
+    {
+        sample_lattice_span_with(GetParam(), lut, in, out, n);
+    }
+};
+
+// The random bit patterns of the single-pixel test, through the span kernel
+// in spans of odd and even lengths, against the scalar formula.
+TEST_P(SpanKernel, MatchesScalarOnMillionsOfPixels)
+{
+    const lattice lut = scrambled_lattice(11);
+    awkward_pixels pixels(13);
+    std::vector<argb_float> in;
+    std::vector<argb_float> out;
+    int n = 0;
+    for (const std::size_t length : {64u, 1u, 37u, 4096u, 2u, 999u}) {
+        in.resize(length);
+        out.resize(length);
+        for (int pass = 0; pass < 600; ++pass) {
+            for (auto& p : in)
+                p = pixels(n++);
+            span(lut.data(), in.data(), out.data(), length);
+            for (std::size_t k = 0; k < length; ++k)
+                ASSERT_TRUE(same_bits(out[k], sample_lattice_scalar(lut.data(), in[k])))
+                    << "length " << length << " pixel " << k;
+        }
+    }
+    EXPECT_GT(n, 3000000);
+}
+
+// Chunks, pairs and groups of eight at every boundary; written over the
+// input as well as beside it, and nothing past the span.
+TEST_P(SpanKernel, MatchesSingleLookupsAtEveryLength)
+{
+    const lattice lut = scrambled_lattice(23);
+    awkward_pixels pixels(24);
+    const argb_float sentinel{-7.0f, -7.0f, -7.0f, -7.0f};
+    for (std::size_t length = 0; length <= 70; ++length) {
+        SCOPED_TRACE(length);
+        std::vector<argb_float> in(length);
+        for (std::size_t k = 0; k < length; ++k)
+            in[k] = pixels(static_cast<int>(k));
+        std::vector<argb_float> beside(length + 1, sentinel);
+        span(lut.data(), in.data(), beside.data(), length);
+        std::vector<argb_float> over = in;
+        span(lut.data(), over.data(), over.data(), length);
+        for (std::size_t k = 0; k < length; ++k) {
+            const argb_float single = sample_lattice_scalar(lut.data(), in[k]);
+            ASSERT_TRUE(same_bits(beside[k], single)) << "pixel " << k;
+            ASSERT_TRUE(same_bits(over[k], single)) << "pixel " << k << " in place";
+        }
+        EXPECT_TRUE(same_bits(beside[length], sentinel));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, SpanKernel, ::testing::ValuesIn(all_lattice_kernels),
+                         [](const auto& info) { return std::string(lattice_kernel_name(info.param)); });
+
+TEST(LatticeKernels, TheChosenKernelIsTheWidestThatRunsHere)
+{
+    const lattice_kernel chosen = chosen_lattice_kernel();
+    EXPECT_TRUE(lattice_kernel_runs_here(chosen));
+    for (const lattice_kernel kernel : all_lattice_kernels) {
+        if (kernel > chosen) {
+            EXPECT_FALSE(lattice_kernel_runs_here(kernel)) << lattice_kernel_name(kernel);
+        }
+    }
+    RecordProperty("chosen_kernel", lattice_kernel_name(chosen));
 }
 
 TEST(LatticeLookup, FollowsTheWrittenInterpolationOrder)
