@@ -2,13 +2,17 @@
 
 // Helpers shared by the engine tests.
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/lattice.h"
 #include "engine/look_model.h"
 #include "engine/resource_luts.h"
+#include "shared/component_state.h"
+#include "shared/value_types.h"
 #include "shared/linux/cutils_linux.h"
 
 namespace hv1::test {
@@ -21,6 +25,29 @@ inline bool same_bits(const argb_float& x, const argb_float& y)
 inline argb_float pixel(float r, float g, float b, float a = 1.0f)
 {
     return {a, r, g, b};
+}
+
+inline param_value float_record(float v)
+{
+    param_value value = make_param_value(param_type_continuous);
+    value.value.f = v;
+    return value;
+}
+
+inline param_value int_record(std::int32_t v)
+{
+    param_value value = make_param_value(param_type_integral);
+    value.value.i = v;
+    return value;
+}
+
+// A stored state of one record, such as one of a parameter this effect no
+// longer has.
+inline component_state one_record_state(const std::string& name, const param_value& value)
+{
+    component_state state = make_state(1);
+    write_state_record(state, 0, {value, uid(name)});
+    return state;
 }
 
 // Everything a rebuild reads, with the resource lattices either from the

@@ -20,6 +20,10 @@
 namespace hv1 {
 namespace {
 
+using test::float_record;
+using test::int_record;
+using test::one_record_state;
+
 // The effect with an editor view, so that the undo ring records gestures.
 class effect_with_view : public velmora {
 public:
@@ -59,27 +63,6 @@ std::vector<argb_float> fresh_lattice(velmora& effect)
     fresh->notify(test::make_event(event_render_setup));
     EXPECT_EQ(fresh->rebuild_count(), 1u);
     return exported(*fresh);
-}
-
-param_value float_record(float v)
-{
-    param_value value = make_param_value(param_type_continuous);
-    value.value.f = v;
-    return value;
-}
-
-param_value int_record(std::int32_t v)
-{
-    param_value value = make_param_value(param_type_integral);
-    value.value.i = v;
-    return value;
-}
-
-component_state one_record_state(const std::string& name, const param_value& value)
-{
-    component_state state = make_state(1);
-    write_state_record(state, 0, {value, uid(name)});
-    return state;
 }
 
 // An effect with a look in several stages, composed once, with its view open.

@@ -16,6 +16,10 @@
 namespace hv1 {
 namespace {
 
+using test::float_record;
+using test::int_record;
+using test::one_record_state;
+
 using test::same_bits;
 
 // An initialised effect with a host that records events.
@@ -205,28 +209,6 @@ TEST(Velmora, ChromaLuma)
     EXPECT_DOUBLE_EQ(luma, 78.0 + f.value("Highlights Lightness") * 20.0 / 10.0);
 }
 
-// A stored state that carries one record of a parameter this effect no longer has.
-component_state legacy_state(const char* name, param_value value)
-{
-    component_state state = make_state(1);
-    write_state_record(state, 0, {value, uid(name)});
-    return state;
-}
-
-param_value float_record(float v)
-{
-    param_value value = make_param_value(param_type_continuous);
-    value.value.f = v;
-    return value;
-}
-
-param_value int_record(std::int32_t v)
-{
-    param_value value = make_param_value(param_type_integral);
-    value.value.i = v;
-    return value;
-}
-
 TEST(LegacyParameters, MappedToTodaysParameters)
 {
     struct row {
@@ -253,7 +235,7 @@ TEST(LegacyParameters, MappedToTodaysParameters)
         effect_fixture f;
         f.change("Greenery Angle", 123.0f);
         f.host->events.clear();
-        EXPECT_TRUE(f.effect->set_state(legacy_state(r.legacy, r.value), true)) << r.legacy;
+        EXPECT_TRUE(f.effect->set_state(one_record_state(r.legacy, r.value), true)) << r.legacy;
         EXPECT_EQ(f.value(r.angle), r.angle_value) << r.legacy;
         if (r.strength != nullptr) {
             EXPECT_EQ(f.value(r.strength), r.strength_value) << r.legacy;
@@ -281,9 +263,9 @@ TEST(LegacyParameters, SkinToneAxesBecomeStrengthAndAngle)
     for (const row& r : rows) {
         effect_fixture f;
         // The two halves may come in separate states.
-        f.effect->set_state(legacy_state("Boost Skin Tones", float_record(r.boost)), false);
+        f.effect->set_state(one_record_state("Boost Skin Tones", float_record(r.boost)), false);
         EXPECT_EQ(f.value("Skin Tone Strength"), 0.0f);
-        f.effect->set_state(legacy_state("Skin Tone Hue", float_record(r.hue)), false);
+        f.effect->set_state(one_record_state("Skin Tone Hue", float_record(r.hue)), false);
         EXPECT_EQ(f.value("Skin Tone Strength"), r.strength);
         EXPECT_EQ(f.value("Skin Angle"), r.angle);
     }
@@ -294,7 +276,7 @@ TEST(LegacyParameters, UnknownNamesAreOnlyReported)
 {
     effect_fixture f;
     const component_state before = f.effect->get_state();
-    f.effect->set_state(legacy_state("Vignette", float_record(3.0f)), true);
+    f.effect->set_state(one_record_state("Vignette", float_record(3.0f)), true);
     EXPECT_TRUE(f.host->has_legacy_parameters());
     EXPECT_EQ(f.host->of_type(event_unknown_parameter).size(), 1u);
     EXPECT_EQ(f.effect->get_state(), before);

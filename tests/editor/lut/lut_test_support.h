@@ -14,37 +14,12 @@
 #include <vector>
 
 #include "engine/lut_exporter.h"
+#include "support/temp_dir.h"
 
 namespace hv1::lut_test {
 
 // A folder of its own for each test, removed with everything in it.
-class scratch_folder {
-public:
-    scratch_folder()
-        : path_(std::filesystem::temp_directory_path() /
-                ("velmora_lut_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++)))
-    {
-        std::filesystem::create_directories(path_);
-    }
-    ~scratch_folder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    scratch_folder(const scratch_folder&) = delete;
-    scratch_folder& operator=(const scratch_folder&) = delete;
-
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    static int& counter()
-    {
-        static int n = 0;
-        return n;
-    }
-    std::filesystem::path path_;
-};
+using scratch_folder = test::temp_dir;
 
 inline std::string read_text(const std::string& path)
 {

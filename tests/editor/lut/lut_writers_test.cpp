@@ -161,7 +161,7 @@ TEST(LutWriters, TitleIsTheFileNameUpToItsLastFullStop)
         EXPECT_EQ(lut_file_stem(c.path, "/"), c.stem) << c.path;
 
     scratch_folder folder;
-    std::filesystem::create_directory(folder.path() / "a.b");
+    std::filesystem::create_directory(std::filesystem::path(folder.path()) / "a.b");
     const std::string path = folder.file("a.b/look.cube");
     ASSERT_TRUE(write_cube_lut(identity_record(), path, "", ""));
     EXPECT_EQ(lines_of(read_text(path))[1], "TITLE \"look\"");
@@ -252,7 +252,7 @@ TEST(LutWriteErrors, FilesThatCannotBeCreatedAreReported)
     const std::string paths[] = {
         folder.file("missing/look.cube"), // no such folder
         folder.file("plain/look.cube"),   // a file where a folder should be
-        folder.path().string(),           // a folder where the file should be
+        folder.path(),           // a folder where the file should be
     };
     for (const auto& path : paths) {
         EXPECT_FALSE(write_cube_lut(identity_record(), path, "", "")) << path;

@@ -81,22 +81,5 @@ std::string read_text(const std::string& path)
     return text.str();
 }
 
-scratch_folder::scratch_folder()
-    : path_((std::filesystem::path(LUT_TEST_OUTPUT) / ("scratch_" + std::to_string(::getpid()))).string())
-{
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-}
-
-scratch_folder::~scratch_folder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::string scratch_folder::file(const std::string& name) const
-{
-    return path_ + "/" + name;
-}
 
 } // namespace hv1::lut_test

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ofx_fixtures.h"
+#include "support/temp_dir.h"
 
 namespace hv1::lut_test {
 
@@ -27,20 +28,8 @@ struct command_result {
     std::string error_output;
 };
 
-// A folder of this process under the test's output folder, removed with
-// everything in it.
-class scratch_folder {
-public:
-    scratch_folder();
-    ~scratch_folder();
-    scratch_folder(const scratch_folder&) = delete;
-    scratch_folder& operator=(const scratch_folder&) = delete;
-
-    std::string file(const std::string& name) const;
-
-private:
-    std::string path_;
-};
+// A folder of its own, removed with everything in it.
+using scratch_folder = test::temp_dir;
 
 // Runs ofx_render with the arguments; its error output is kept (in a file of
 // `folder`).
