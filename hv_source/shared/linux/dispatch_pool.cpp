@@ -1,100 +1,68 @@
 // dispatch_apply on a process-wide pool of worker threads.
 //
-// A loop is shared by its caller and any workers that join it: everyone
-// claims indices from one atomic counter, so the caller can finish its loop
-// alone when every worker is busy. That is what keeps nested loops (a task
-// that starts a loop) from deadlocking.
+// Waking a sleeping thread is slow (a system call on each side, far slower
+// still under virtualisation), so a worker that runs out of work first spins
+// for a short while, watching for a new loop, and only then sleeps. A caller
+// makes the wake-up call only when some worker is actually asleep. The loops
+// themselves are lent by the pool (parallel_loop.h): starting one allocates
+// nothing, and takes a lock only to wake a sleeping worker.
 #include "shared/dispatch.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
-#include <deque>
-#include <exception>
-#include <memory>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
+#include "shared/linux/parallel_loop.h"
 
 namespace hv1 {
 
 namespace {
 
-class parallel_loop {
-public:
-    parallel_loop(std::size_t count, const std::function<void(std::size_t)>& work) : count_(count), work_(work) {}
+using detail::parallel_loop;
 
-    // Claims and runs indices until none are left.
-    void take_part()
-    {
-        for (;;) {
-            const std::size_t index = next_.fetch_add(1, std::memory_order_relaxed);
-            if (index >= count_)
-                return;
-            if (!failed_.load(std::memory_order_acquire)) {
-                try {
-                    work_(index);
-                } catch (...) {
-                    fail(std::current_exception());
-                }
-            }
-            finish(1);
+// How long an idle worker watches for a new loop before it sleeps, and a
+// caller for the last indices of its loop before it sleeps. Long enough to
+// span the gap between the loops of one render; short enough that an idle
+// process burns next to nothing.
+constexpr auto spin_window = std::chrono::microseconds(150);
+
+void cpu_relax() noexcept
+{
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
+// Spins until done() or the spin window has passed; returns done().
+template <class Done>
+bool spin_until(Done done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + spin_window;
+    for (;;) {
+        for (int i = 0; i < 32; ++i) {
+            if (done())
+                return true;
+            cpu_relax();
         }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return done();
+        // Gives the processor to a thread that waits for one, such as a loop's
+        // caller that a woken worker pushed aside.
+        std::this_thread::yield();
     }
-
-    // Waits until every index has run or been skipped; rethrows the first
-    // exception a task threw.
-    void wait()
-    {
-        std::exception_ptr error;
-        {
-            std::unique_lock lock(mutex_);
-            done_signal_.wait(lock, [this] { return done_; });
-            error = std::move(error_);
-        }
-        // The loop lets go of the exception here: a worker that drops the
-        // loop after the caller has handled the exception must not be the
-        // one to free it. Its reference count lives in the C++ runtime,
-        // where ThreadSanitizer cannot see that the caller is done with it.
-        if (error)
-            std::rethrow_exception(std::move(error));
-    }
-
-private:
-    void fail(std::exception_ptr error)
-    {
-        {
-            const std::lock_guard lock(mutex_);
-            if (!error_)
-                error_ = std::move(error);
-        }
-        failed_.store(true, std::memory_order_release);
-        // Nobody starts what is left: claim it all at once and count it done.
-        const std::size_t first_unclaimed = next_.exchange(count_, std::memory_order_relaxed);
-        if (first_unclaimed < count_)
-            finish(count_ - first_unclaimed);
-    }
-
-    void finish(std::size_t indices)
-    {
-        if (finished_.fetch_add(indices, std::memory_order_acq_rel) + indices == count_) {
-            const std::lock_guard lock(mutex_);
-            done_ = true;
-            done_signal_.notify_all();
-        }
-    }
-
-    const std::size_t count_;
-    const std::function<void(std::size_t)>& work_; // outlives the loop: the caller waits
-    std::atomic<std::size_t> next_{0};
-    std::atomic<std::size_t> finished_{0};
-    std::atomic<bool> failed_{false};
-
-    std::mutex mutex_;
-    std::condition_variable done_signal_;
-    bool done_ = false;
-    std::exception_ptr error_;
-};
+}
 
 class worker_pool {
 public:
@@ -110,7 +78,7 @@ public:
     {
         {
             const std::lock_guard lock(mutex_);
-            stopping_ = true;
+            stopping_.store(true, std::memory_order_seq_cst);
         }
         work_signal_.notify_all();
         for (auto& worker : workers_)
@@ -122,42 +90,112 @@ public:
 
     std::size_t size() const noexcept { return workers_.size(); }
 
-    // Asks up to helpers idle workers to join loop.
-    void invite(const std::shared_ptr<parallel_loop>& loop, std::size_t helpers)
+    // Runs the loop with up to helpers workers joining the caller.
+    void run(std::size_t count, const std::function<void(std::size_t)>& work, std::size_t helpers)
     {
-        {
-            const std::lock_guard lock(mutex_);
-            invitations_.insert(invitations_.end(), helpers, loop);
+        parallel_loop* loop = open_loop(count, work, std::min(helpers, parallel_loop::max_invitations));
+        if (loop == nullptr) { // more loops at once than the pool lends: run this one alone
+            for (std::size_t i = 0; i < count; ++i)
+                work(i);
+            return;
         }
-        if (helpers >= workers_.size())
-            work_signal_.notify_all();
-        else
-            for (std::size_t i = 0; i < helpers; ++i)
-                work_signal_.notify_one();
+        posted_.fetch_add(1, std::memory_order_seq_cst);
+        // Pairs with a worker counting itself asleep before it looks for an
+        // invitation one last time: one of the two sees the other.
+        if (sleepers_.load(std::memory_order_seq_cst) != 0)
+            wake_sleepers();
+        if (!loop->take_part())
+            wait_until_finished(*loop);
+        loop->close();
     }
 
 private:
+    parallel_loop* open_loop(std::size_t count, const std::function<void(std::size_t)>& work, std::size_t helpers)
+    {
+        for (auto& loop : loops_)
+            if (loop.try_open(count, work, helpers))
+                return &loop;
+        return nullptr;
+    }
+
+    parallel_loop* join_loop()
+    {
+        for (auto& loop : loops_)
+            if (loop.try_join())
+                return &loop;
+        return nullptr;
+    }
+
+    bool invitation_open() const
+    {
+        return std::ranges::any_of(loops_, [](const parallel_loop& loop) { return loop.has_invitation(); });
+    }
+
+    void wake_sleepers()
+    {
+        { const std::lock_guard lock(mutex_); } // a worker between its last look and its wait gets to the wait
+        work_signal_.notify_all();
+    }
+
     void serve()
     {
         for (;;) {
-            std::shared_ptr<parallel_loop> loop;
-            {
-                std::unique_lock lock(mutex_);
-                work_signal_.wait(lock, [this] { return stopping_ || !invitations_.empty(); });
-                if (invitations_.empty())
-                    return; // stopping, and nothing left to help with
-                loop = std::move(invitations_.front());
-                invitations_.pop_front();
+            const std::uint64_t seen = posted_.load(std::memory_order_seq_cst);
+            if (parallel_loop* loop = join_loop()) {
+                const bool finished_last = loop->take_part();
+                loop->leave();
+                if (finished_last)
+                    loop_finished();
+                continue;
             }
-            // A loop that ended already hands out no index: this returns at once.
-            loop->take_part();
+            if (stopping_.load(std::memory_order_seq_cst))
+                return;
+            if (spin_until([&] {
+                    return posted_.load(std::memory_order_acquire) != seen ||
+                           stopping_.load(std::memory_order_relaxed);
+                }))
+                continue;
+            sleep_until_invited();
         }
     }
 
+    void sleep_until_invited()
+    {
+        std::unique_lock lock(mutex_);
+        sleepers_.fetch_add(1, std::memory_order_seq_cst);
+        work_signal_.wait(lock, [this] { return stopping_.load(std::memory_order_seq_cst) || invitation_open(); });
+        sleepers_.fetch_sub(1, std::memory_order_relaxed);
+    }
+
+    // A worker ran the last index of a loop whose owner may be asleep.
+    void loop_finished()
+    {
+        if (finish_waiters_.load(std::memory_order_seq_cst) == 0)
+            return;
+        { const std::lock_guard lock(mutex_); }
+        finish_signal_.notify_all();
+    }
+
+    void wait_until_finished(const parallel_loop& loop)
+    {
+        if (spin_until([&] { return loop.finished(); }))
+            return;
+        std::unique_lock lock(mutex_);
+        finish_waiters_.fetch_add(1, std::memory_order_seq_cst);
+        finish_signal_.wait(lock, [&] { return loop.finished(); });
+        finish_waiters_.fetch_sub(1, std::memory_order_relaxed);
+    }
+
+    // More than the loops that usually run at once (each caller, and each
+    // nested loop, holds one while its share runs).
+    std::array<parallel_loop, 32> loops_;
+    alignas(64) std::atomic<std::uint64_t> posted_{0}; // counts loops opened: what spinning workers watch
+    alignas(64) std::atomic<std::size_t> sleepers_{0};
+    std::atomic<std::size_t> finish_waiters_{0};
+    std::atomic<bool> stopping_{false};
     std::mutex mutex_;
     std::condition_variable work_signal_;
-    std::deque<std::shared_ptr<parallel_loop>> invitations_;
-    bool stopping_ = false;
+    std::condition_variable finish_signal_;
     std::vector<std::thread> workers_;
 };
 
@@ -197,10 +235,7 @@ void dispatch_apply(std::size_t count, const std::function<void(std::size_t)>& w
     std::size_t helpers = std::min(count - 1, pool->size());
     if (limit != 0)
         helpers = std::min(helpers, limit - 1);
-    const auto loop = std::make_shared<parallel_loop>(count, work);
-    pool->invite(loop, helpers);
-    loop->take_part();
-    loop->wait();
+    pool->run(count, work, helpers);
 }
 
 void set_dispatch_thread_limit(std::size_t threads) noexcept
