@@ -20,20 +20,6 @@ extern char** environ;
 
 namespace hv1::lut_test {
 
-look graded_look()
-{
-    return {
-        {"Master Hue", 200},          {"Master Chroma", 40},          {"Global Chroma", 25},
-        {"Global Luminance", -15},    {"Shadows Hue", 220},           {"Shadows Chroma", 30},
-        {"Shadows Range", 3},         {"Mids Hue", 40},               {"Mids Chroma", 20},
-        {"Mids Lightness", -2},       {"Highlights Hue", 60},         {"Highlights Chroma", 35},
-        {"Highlights Smoothness", 50}, {"Highlights Saturation", 30}, {"Sky Angle", 120},
-        {"Sky Strength", 60},         {"Greenery Angle", 80},         {"Greenery Strength", 50},
-        {"Film Contrast Angle", 30},  {"Film Contrast Strength", 70}, {"Skin Angle", 20},
-        {"Skin Tone Strength", 40},   {"Skin Tone Brightness", 10},   {"Protect Skin Tones", 50},
-    };
-}
-
 std::vector<std::string> set_arguments(const look& settings)
 {
     std::vector<std::string> arguments;
@@ -71,6 +57,14 @@ command_result run_ofx_render(const std::vector<std::string>& arguments, const s
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.error_output = read_text(error_file);
     return result;
+}
+
+command_result export_lut(const std::string& path, const look& settings, const scratch_folder& folder)
+{
+    std::vector<std::string> arguments{"--lut", path};
+    const auto sets = set_arguments(settings);
+    arguments.insert(arguments.end(), sets.begin(), sets.end());
+    return run_ofx_render(arguments, folder);
 }
 
 std::string read_text(const std::string& path)

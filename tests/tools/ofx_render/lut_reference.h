@@ -1,7 +1,6 @@
 #pragma once
 
-// What the LUT tests share: a graded look, and the ofx_render command run as
-// a separate process. The engine's own lattice comes from reference_effect.
+// What the LUT tests share: the ofx_render command run as a separate process. The engine's own lattice comes from reference_effect.
 
 #include <memory>
 #include <string>
@@ -14,11 +13,9 @@
 namespace hv1::lut_test {
 
 using look = test::ofx::look;
+using test::ofx::full_look;
 using test::ofx::reference_effect;
 
-// Several stages of the engine at work: wheels, zones, sky, greenery, film
-// contrast and skin tones.
-look graded_look();
 
 // "--set" arguments for a look.
 std::vector<std::string> set_arguments(const look& settings);
@@ -34,6 +31,9 @@ using scratch_folder = test::temp_dir;
 // Runs ofx_render with the arguments; its error output is kept (in a file of
 // `folder`).
 command_result run_ofx_render(const std::vector<std::string>& arguments, const scratch_folder& folder);
+
+// Runs ofx_render --lut path with the look's --set arguments.
+command_result export_lut(const std::string& path, const look& settings, const scratch_folder& folder);
 
 std::string read_text(const std::string& path);
 

@@ -50,12 +50,9 @@ class OpenColorIOReader : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        expected = reference_effect().lattice(graded_look());
+        expected = reference_effect().lattice(full_look());
         for (const char* name : {"look.cube", "look.3dl"}) {
-            std::vector<std::string> arguments{"--lut", folder.file(name)};
-            const auto sets = set_arguments(graded_look());
-            arguments.insert(arguments.end(), sets.begin(), sets.end());
-            const command_result run = run_ofx_render(arguments, folder);
+            const command_result run = export_lut(folder.file(name), full_look(), folder);
             ASSERT_EQ(run.exit_code, 0) << run.error_output;
         }
     }

@@ -46,7 +46,7 @@ TEST(OfxRenderLattice, TheRenderedGridIsTheEnginesLattice)
     reference_effect engine;
     const std::pair<const char*, look> looks[] = {
         {"default", {}},
-        {"graded", graded_look()},
+        {"graded", full_look()},
         {"strong", strong_look()},
         {"bypassed", {{"Global Bypass", 1}, {"Master Chroma", 50}}},
     };
@@ -74,12 +74,9 @@ TEST(OfxRenderLut, WritesTheLookThroughTheWriters)
     scratch_folder folder;
     std::filesystem::create_directory(folder.file("reference"));
     reference_effect engine;
-    const lut_argb_variable expected = engine.lattice(graded_look());
+    const lut_argb_variable expected = engine.lattice(full_look());
     for (const char* name : {"look.cube", "look.3dl"}) {
-        std::vector<std::string> arguments{"--lut", folder.file(name)};
-        const auto sets = set_arguments(graded_look());
-        arguments.insert(arguments.end(), sets.begin(), sets.end());
-        const command_result run = run_ofx_render(arguments, folder);
+        const command_result run = export_lut(folder.file(name), full_look(), folder);
         ASSERT_EQ(run.exit_code, 0) << run.error_output;
 
         const std::string reference = folder.file(std::string("reference/") + name);
