@@ -14,21 +14,7 @@
 namespace hv1 {
 namespace {
 
-// A window that only remembers whether it is shown.
-class shown_window final : public native_window {
-public:
-    explicit shown_window(std::shared_ptr<bool> visible) : visible_(std::move(visible)) {}
-    ~shown_window() override { *visible_ = false; }
-    bool is_visible() const override { return *visible_; }
-    void* content_view() const override { return visible_.get(); }
-    void center() override {}
-    void begin_session() override {}
-    void end_session() override {}
-    session_answer run_session_once() override { return session_answer::go_on; }
-
-private:
-    std::shared_ptr<bool> visible_;
-};
+using test::shown_window;
 
 class recording_view : public cview_v1 {
 public:

@@ -5,6 +5,7 @@
 // one parameter of each kind.
 
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "shared/chost.h"
 #include "shared/cparameter_typed.h"
 #include "shared/iview.h"
+#include "shared/window.h"
 
 namespace hv1::test {
 
@@ -139,6 +141,22 @@ struct component_fixture {
 
     std::shared_ptr<test_component> component;
     std::shared_ptr<recording_host> host;
+};
+
+// A window that only remembers whether it is shown.
+class shown_window final : public native_window {
+public:
+    explicit shown_window(std::shared_ptr<bool> visible) : visible_(std::move(visible)) {}
+    ~shown_window() override { *visible_ = false; }
+    bool is_visible() const override { return *visible_; }
+    void* content_view() const override { return visible_.get(); }
+    void center() override {}
+    void begin_session() override {}
+    void end_session() override {}
+    session_answer run_session_once() override { return session_answer::go_on; }
+
+private:
+    std::shared_ptr<bool> visible_;
 };
 
 } // namespace hv1::test

@@ -6,9 +6,7 @@
 #include <memory>
 
 #include "ae_test_support.h"
-#include "shared/ccomponent.h"
-#include "shared/chost.h"
-#include "shared/iview.h"
+#include "tests/support/editor_view_check.h"
 
 namespace hv1::test {
 namespace {
@@ -16,19 +14,7 @@ namespace {
 TEST(ae_editor_view, components_of_the_bundle_hand_out_the_editor_view)
 {
     const ae_host host(host_kind::after_effects);
-    using factory = ccomponent_v1* (*)();
-    const auto create = reinterpret_cast<factory>(host.symbol("create_ccomponent"));
-    ASSERT_NE(create, nullptr);
-    const std::shared_ptr<icomponent_v1> component(create());
-    component->initialize(std::make_shared<chost_v1>(component));
-
-    const std::shared_ptr<iview_v1> view = component->create_view();
-    ASSERT_NE(view, nullptr);
-    EXPECT_EQ(component->get_view(), view);
-    iobject* receiver = nullptr;
-    EXPECT_TRUE(view->query_interface("preview_receiver", &receiver));
-    EXPECT_NE(receiver, nullptr);
-    component->terminate();
+    expect_editor_view_from(reinterpret_cast<create_component>(host.symbol("create_ccomponent")));
 }
 
 } // namespace
