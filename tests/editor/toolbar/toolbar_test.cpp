@@ -18,6 +18,7 @@
 #include "shared/cparameter_typed.h"
 #include "shared/ihost.h"
 #include "support/temp_dir.h"
+#include "tests/editor/controls_test_support.h"
 #include "toolbar_test_support.h"
 
 namespace hv1::toolbar_test {
@@ -213,6 +214,40 @@ TEST_F(ToolbarTest, TheFrameGetsTheDropDownTheme)
     EXPECT_EQ(theme->separatorColor, CColor(100, 100, 100, 255));
     EXPECT_EQ(theme->inset, CPoint(6, 6));
     EXPECT_EQ(theme->menuAnimationTime, 240u);
+}
+
+// The toolbar as a person sees it, at 100 % and 200 %: written next to the
+// tests for looking at. Both halves show their prepared backgrounds, never
+// the placeholder of an unprepared size.
+TEST_F(ToolbarTest, RendersWithItsImages)
+{
+    bar->undo_button->setVisible(true);
+    harness->tick(); // the bypass button lit: the effect is active
+    for (const double scale : {1., 2.}) {
+        const auto picture = hv1::gui::render_view(bar, scale);
+        ASSERT_NE(picture, nullptr);
+        const std::string name = scale == 1. ? "toolbar.png" : "toolbar@2x.png";
+        EXPECT_TRUE(hv1::gui::write_png(picture, (fs::path(HV_EDITOR_TEST_OUTPUT) / name).string()));
+        const controls_test::pixel_reader pixel(picture);
+        const auto width = static_cast<std::uint32_t>(494 * scale);
+        const auto height = static_cast<std::uint32_t>(64 * scale);
+        for (std::uint32_t y = 0; y < height; y += 3)
+            for (std::uint32_t x = 0; x < width; x += 3) {
+                const CColor c = pixel(x, y);
+                ASSERT_FALSE(c.red == 255 && c.green == 0 && c.blue == 255) << "placeholder at " << x << ", " << y;
+            }
+    }
+
+    // The open list over a few presets.
+    for (const char* name : {"Warm", "Cold", "Teal and Orange"}) {
+        type_name(name);
+        harness->click(bar->save_button);
+    }
+    harness->click(CPoint(in_frame(bar->preset_menu).right - 8, 48));
+    harness->moved(CPoint(60, 110));
+    const auto open = hv1::gui::render_view(harness->frame, 1.);
+    ASSERT_NE(open, nullptr);
+    EXPECT_TRUE(hv1::gui::write_png(open, (fs::path(HV_EDITOR_TEST_OUTPUT) / "toolbar_menu.png").string()));
 }
 
 // ---- the controls ---------------------------------------------------------------
