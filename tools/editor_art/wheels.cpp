@@ -87,21 +87,22 @@ void guides(const canvas& c, double radius, double alpha, bool direction_ticks)
 }
 
 // A hue wheel at HSL lightness `l`: the inner disc goes from neutral grey
-// at the centre to a moderate saturation, the outer ring shows the hues at
-// full strength.
+// at the centre to a moderate saturation and darkens a little towards its
+// edge; a thin outer ring shows the hues at full strength.
 void hue_wheel(const canvas& c, double l)
 {
-    constexpr double ring = 44.0; // inner edge of the hue ring, points
+    constexpr double ring = 45.5; // inner edge of the hue ring, points
     disc(c, tone_radius, [&](double u, double v, double r) {
         const double hue = pad_angle(u, v);
         const double t = unit(r / (ring - 1.0));
-        const rgba inner = hsl(hue, 0.72 * std::pow(t, 1.1), l);
-        const rgba outer = hsl(hue, 0.9, l);
-        rgba p = r < ring - 0.5 ? inner : outer;
+        const rgba inner = mix(hsl(hue, 0.58 * t, l), grey8(0), 0.16 * t * t);
+        const rgba outer = hsl(hue, 0.8, l + (0.5 - l) * 0.25);
+        const double in_ring = unit((r - ring) * c.scale + 0.5);
+        const rgba p = mix(inner, outer, in_ring);
         // A dark hairline between disc and ring.
-        return mix(p, grey8(20), 0.75 * band_cover(c, r, ring - 1.0, ring));
+        return mix(p, grey8(18), 0.8 * band_cover(c, r, ring - 1.0, ring));
     });
-    guides(c, tone_radius, l > 0.55 ? 0.22 : 0.14, false);
+    guides(c, tone_radius, l > 0.55 ? 0.24 : 0.15, false);
 }
 
 // The look model's weights of the four directions (0 up, 90 left, 180
