@@ -170,7 +170,7 @@ void reset_glyph(const canvas& c, const rgba& colour)
     const double ex = 8.0 + r * std::cos(end);
     const double ey = 8.5 + r * std::sin(end);
     set_colour(cr, colour);
-    arrow_head(cr, ex + 1.6 * std::cos(end + pi / 2.0), ey + 1.6 * std::sin(end + pi / 2.0), end + pi / 2.0, 3.6, 4.6);
+    arrow_head(cr, ex + 2.4 * std::cos(end + pi / 2.0), ey + 2.4 * std::sin(end + pi / 2.0), end + pi / 2.0, 4.4, 5.6);
 }
 
 // The power symbol.

@@ -43,12 +43,12 @@ void disc(const canvas& c, double radius, const std::function<rgba(double u, dou
         const double dy = cy - y;
         const double r = std::hypot(dx, dy);
         const double cover = unit((radius - r) * c.scale + 0.5);
-        if (cover <= 0.0)
-            return rgba{0.0, 0.0, 0.0, 0.0};
+        if (cover <= 0.0) // a soft shadow just outside the rim lifts the disc off the panel
+            return grey8(0, 0.4 * (1.0 - smooth(radius, radius + 2.0, r)));
         rgba p = colour(dx / radius, dy / radius, r);
         p = mix(p, rim_colour, band_cover(c, r, radius - 1.0, radius + 1.0));
-        p.a *= cover;
-        return p;
+        // Over the shadow's darkest tone where the edge pixel is partly covered.
+        return mix(grey8(0, 0.4), p, cover);
     });
 }
 
