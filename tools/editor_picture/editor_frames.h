@@ -30,6 +30,7 @@ public:
     VSTGUI::CFrame* frame_in(void* parent) const;
 
 private:
+    // Noted by createFrame, which the platform interface makes const.
     mutable void* last_parent_ = nullptr;
     mutable VSTGUI::CFrame* last_frame_ = nullptr;
 };

@@ -1,7 +1,7 @@
 // editor_picture: the whole editor as a host opens it, on the colour chart
 // rendered through the effect, drawn without a desktop into a PNG.
 //
-//   editor_picture --out editor.png [--scale 2]
+//   editor_picture --out editor.png [--scale 2] [--screen-size]
 //
 // The effect gets the look of the README's chart render; its editor (the
 // view the bundles register) opens in a headless window, takes one preview
@@ -9,7 +9,10 @@
 // point (default 1). The program runs from a bundle-shaped folder, where the
 // effect finds its lattices and the editor its images. The picture is taken
 // without a desktop even where one is reachable, so that the editor has its
-// smallest size (1024 x 528 points) wherever it is made.
+// smallest size (1024 x 528 points) wherever it is made; with --screen-size
+// the editor takes the size it gets on the screen of $DISPLAY (on a 1920 x
+// 1080 screen 1728 x 923 points, tall enough for the whole panel), and is
+// still drawn headless.
 // Exit codes: 0 done, 1 wrong arguments, 2 the PNG could not be written,
 // 3 the editor could not be opened or drawn.
 
@@ -30,12 +33,14 @@ constexpr int exit_usage = 1;
 constexpr int exit_file = 2;
 constexpr int exit_editor = 3;
 
-constexpr const char* usage_text = "usage: editor_picture --out <png> [--scale <pixels per point>]\n";
+constexpr const char* usage_text =
+    "usage: editor_picture --out <png> [--scale <pixels per point>] [--screen-size]\n";
 
-int run(const std::string& out, double scale)
+int run(const std::string& out, double scale, bool screen_size)
 {
     // No desktop: screens measure nothing, so the editor takes its smallest size.
-    unsetenv("DISPLAY");
+    if (!screen_size)
+        unsetenv("DISPLAY");
     hv1::register_velmora_ui();
     hv1::editor_picture::use_editor_frames_factory();
 
@@ -71,9 +76,12 @@ int main(int argc, char** argv)
 {
     std::string out;
     double scale = 1.;
+    bool screen_size = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if ((arg == "--out" || arg == "--scale") && i + 1 < argc) {
+        if (arg == "--screen-size") {
+            screen_size = true;
+        } else if ((arg == "--out" || arg == "--scale") && i + 1 < argc) {
             const char* value = argv[++i];
             if (arg == "--out") {
                 out = value;
@@ -96,7 +104,7 @@ int main(int argc, char** argv)
         return exit_usage;
     }
     try {
-        return run(out, scale);
+        return run(out, scale, screen_size);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "editor_picture: %s\n", failure.what());
         return exit_editor;
