@@ -51,8 +51,8 @@ void die(const canvas& c, double x, double y, double size, double turn, double l
 
 void dice_pair(const canvas& c, double light)
 {
-    die(c, 14.5, 15.0, 15.0, 0.32, light * 0.7, three_pips);
-    die(c, 23.0, 23.5, 19.0, -0.2, light, five_pips);
+    die(c, 14.0, 14.5, 18.0, 0.32, light * 0.7, three_pips);
+    die(c, 24.0, 24.0, 23.0, -0.2, light, five_pips);
 }
 
 } // namespace

@@ -90,10 +90,16 @@ void save_glyph(const canvas& c, const rgba& colour)
     cairo_line_to(cr, l, b);
     cairo_close_path(cr);
     stroke_pixels(c, w, colour);
+    // The shutter at the top, filled, and the label at the bottom, open.
     set_colour(cr, colour);
-    cairo_rectangle(cr, 5.5, 3.0, 4.5, 3.5); // the shutter
-    cairo_rectangle(cr, 5.0, 9.0, 6.0, 4.0); // the label
+    cairo_rectangle(cr, 5.5, t, 4.5, 3.5 - (t - 3.0));
     cairo_fill(cr);
+    const double label_top = snap(c, 9.0, 2);
+    cairo_move_to(cr, snap(c, 5.5, 2), b);
+    cairo_line_to(cr, snap(c, 5.5, 2), label_top);
+    cairo_line_to(cr, snap(c, 10.5, 2), label_top);
+    cairo_line_to(cr, snap(c, 10.5, 2), b);
+    stroke_pixels(c, 2, colour);
 }
 
 void delete_glyph(const canvas& c, const rgba& colour)
@@ -164,7 +170,7 @@ void reset_glyph(const canvas& c, const rgba& colour)
     const double ex = 8.0 + r * std::cos(end);
     const double ey = 8.5 + r * std::sin(end);
     set_colour(cr, colour);
-    arrow_head(cr, ex + 1.6 * std::cos(end + pi / 2.0), ey + 1.6 * std::sin(end + pi / 2.0), end + pi / 2.0, 3.6, 4.6);
+    arrow_head(cr, ex + 2.4 * std::cos(end + pi / 2.0), ey + 2.4 * std::sin(end + pi / 2.0), end + pi / 2.0, 4.4, 5.6);
 }
 
 // The power symbol.

@@ -43,12 +43,12 @@ void disc(const canvas& c, double radius, const std::function<rgba(double u, dou
         const double dy = cy - y;
         const double r = std::hypot(dx, dy);
         const double cover = unit((radius - r) * c.scale + 0.5);
-        if (cover <= 0.0)
-            return rgba{0.0, 0.0, 0.0, 0.0};
+        if (cover <= 0.0) // a soft shadow just outside the rim lifts the disc off the panel
+            return grey8(0, 0.4 * (1.0 - smooth(radius, radius + 2.0, r)));
         rgba p = colour(dx / radius, dy / radius, r);
         p = mix(p, rim_colour, band_cover(c, r, radius - 1.0, radius + 1.0));
-        p.a *= cover;
-        return p;
+        // Over the shadow's darkest tone where the edge pixel is partly covered.
+        return mix(grey8(0, 0.4), p, cover);
     });
 }
 
@@ -87,21 +87,22 @@ void guides(const canvas& c, double radius, double alpha, bool direction_ticks)
 }
 
 // A hue wheel at HSL lightness `l`: the inner disc goes from neutral grey
-// at the centre to a moderate saturation, the outer ring shows the hues at
-// full strength.
+// at the centre to a moderate saturation and darkens a little towards its
+// edge; a thin outer ring shows the hues at full strength.
 void hue_wheel(const canvas& c, double l)
 {
-    constexpr double ring = 44.0; // inner edge of the hue ring, points
+    constexpr double ring = 45.5; // inner edge of the hue ring, points
     disc(c, tone_radius, [&](double u, double v, double r) {
         const double hue = pad_angle(u, v);
         const double t = unit(r / (ring - 1.0));
-        const rgba inner = hsl(hue, 0.72 * std::pow(t, 1.1), l);
-        const rgba outer = hsl(hue, 0.9, l);
-        rgba p = r < ring - 0.5 ? inner : outer;
+        const rgba inner = mix(hsl(hue, 0.58 * t, l), grey8(0), 0.16 * t * t);
+        const rgba outer = hsl(hue, 0.8, l + (0.5 - l) * 0.25);
+        const double in_ring = unit((r - ring) * c.scale + 0.5);
+        const rgba p = mix(inner, outer, in_ring);
         // A dark hairline between disc and ring.
-        return mix(p, grey8(20), 0.75 * band_cover(c, r, ring - 1.0, ring));
+        return mix(p, grey8(18), 0.8 * band_cover(c, r, ring - 1.0, ring));
     });
-    guides(c, tone_radius, l > 0.55 ? 0.22 : 0.14, false);
+    guides(c, tone_radius, l > 0.55 ? 0.24 : 0.15, false);
 }
 
 // The look model's weights of the four directions (0 up, 90 left, 180

@@ -116,7 +116,10 @@ void draw_logo_small(const canvas& c)
     }
     cairo_restore(cr);
     cairo_set_line_width(cr, 1.4);
+    // Sharp joins would spike past the baseline and cap height at the
+    // points of V, M and A.
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    cairo_set_miter_limit(cr, 1.5);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     set_colour(cr, grey8(206));
     cairo_stroke(cr);
