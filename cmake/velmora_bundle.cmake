@@ -98,30 +98,6 @@ function(velmora_copy_bundle_resources target dest_dir)
   add_dependencies(${target} ${target}_bundle_resources)
 endfunction()
 
-# velmora_copy_resource_luts(<target> <dest_dir>)
-# Copies the generated lattices only (no editor images) into dest_dir, for
-# tests that bring images of their own or none, whenever they change, before
-# <target> is built. May be called for any number of targets, from any
-# directory.
-function(velmora_copy_resource_luts target dest_dir)
-  set(copies)
-  foreach(name IN LISTS VELMORA_RESOURCE_LUT_NAMES)
-    list(APPEND copies ${dest_dir}/${name})
-  endforeach()
-  # "copy" rather than "copy_if_different": the copies must end up newer than
-  # their sources, or the rule would run again on every build.
-  add_custom_command(
-    OUTPUT ${copies}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${dest_dir}
-    COMMAND ${CMAKE_COMMAND} -E copy ${VELMORA_RESOURCE_LUT_FILES} ${dest_dir}
-    DEPENDS ${VELMORA_RESOURCE_LUT_FILES} velmora_resource_luts
-    COMMENT "Copying the resource lattices for ${target}"
-    VERBATIM
-  )
-  add_custom_target(${target}_resource_luts DEPENDS ${copies})
-  add_dependencies(${target} ${target}_resource_luts)
-endfunction()
-
 # velmora_add_bundle(<target> BUNDLE <dir> SUFFIX <suffix> EXPORTS <version script>
 #                    INSTALL_DIR <dir> SOURCES <files...> LIBRARIES <targets...>)
 #
