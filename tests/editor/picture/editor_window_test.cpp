@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "editor/controls/chv_color_wheel_xy_pad.h"
+#include "editor/controls/chv_button.h"
 #include "editor/preview/chv_image_preview.h"
+#include "editor/toolbar/chv_plugin_toolbar.h"
 #include "editor/velmora_ui.h"
 #include "editor/velmora_ui_maker.h"
 #include "editor_picture/editor_frames.h"
@@ -260,6 +262,40 @@ TEST_F(EditorWindowTest, DraggingTheMasterPadRegradesThePicture)
                 on_preview.differing);
     EXPECT_GT(on_pad.differing, 20);                                        // the handle moved
     EXPECT_GT(on_preview.differing, preview_area.getWidth() * preview_area.getHeight() / 4); // a new look
+}
+
+TEST_F(EditorWindowTest, ClickingTheBypassShowsTheChartUngraded)
+{
+    const test::watchdog limit(120s);
+    host_session session;
+    const Window content = open_in_window(session, "Velmora editor, bypassed");
+    ASSERT_NE(content, 0UL);
+    const auto* toolbar = test::find_view<CHVPluginToolbar>(*session.frame());
+    ASSERT_NE(toolbar, nullptr) << "the editor shows no toolbar";
+    ASSERT_NE(toolbar->bypass_button, nullptr);
+    const auto* preview = test::find_view<CHVImagePreview<velmora_ui>>(*session.frame());
+    ASSERT_NE(preview, nullptr) << "the editor shows no preview";
+    const VSTGUI::CRect button_area = test::rect_in_frame(*toolbar->bypass_button);
+    const VSTGUI::CRect preview_area = test::rect_in_frame(*preview);
+    const auto bypass = session.component().get_parameter("Global Bypass");
+    ASSERT_FALSE(bypass->get_param_value().value.b);
+    const picture before = screenshot(content);
+
+    test::click(user.get(), content, static_cast<int>(button_area.getCenter().x),
+                static_cast<int>(button_area.getCenter().y));
+    const auto give_up = std::chrono::steady_clock::now() + 10s;
+    while (!bypass->get_param_value().value.b && std::chrono::steady_clock::now() < give_up)
+        session.pass();
+    settle(session);
+
+    EXPECT_TRUE(bypass->get_param_value().value.b);
+    const picture after = screenshot(content);
+    const comparison on_button = compare(before, after, button_area);
+    const comparison on_preview = compare(before, after, preview_area);
+    std::printf("after the bypass click: %ld pixels of the button and %ld of the preview changed\n",
+                on_button.differing, on_preview.differing);
+    EXPECT_GT(on_button.differing, 10);                                                    // the button went dim
+    EXPECT_GT(on_preview.differing, preview_area.getWidth() * preview_area.getHeight() / 10); // the plain chart
 }
 
 } // namespace
