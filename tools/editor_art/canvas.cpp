@@ -53,11 +53,21 @@ void set_colour(cairo_t* cr, const rgba& c) noexcept
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
 }
 
+void set_vertical_gradient(cairo_t* cr, double y0, double y1, const rgba& top, const rgba& bottom) noexcept
+{
+    cairo_pattern_t* gradient = cairo_pattern_create_linear(0.0, y0, 0.0, y1);
+    cairo_pattern_add_color_stop_rgba(gradient, 0.0, top.r, top.g, top.b, top.a);
+    cairo_pattern_add_color_stop_rgba(gradient, 1.0, bottom.r, bottom.g, bottom.b, bottom.a);
+    cairo_set_source(cr, gradient);
+    cairo_pattern_destroy(gradient);
+}
+
 void paint_pixels(const canvas& c, const std::function<rgba(double x, double y)>& shade)
 {
     const int w = static_cast<int>(std::lround(c.width * c.scale));
     const int h = static_cast<int>(std::lround(c.height * c.scale));
-    cairo_surface_t* layer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    const surface_ptr owner{cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)};
+    cairo_surface_t* layer = owner.get();
     const int stride = cairo_image_surface_get_stride(layer);
     cairo_surface_flush(layer);
     unsigned char* data = cairo_image_surface_get_data(layer);
@@ -77,7 +87,6 @@ void paint_pixels(const canvas& c, const std::function<rgba(double x, double y)>
     cairo_set_source_surface(c.cr, layer, 0.0, 0.0);
     cairo_paint(c.cr);
     cairo_restore(c.cr);
-    cairo_surface_destroy(layer);
 }
 
 void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r) noexcept

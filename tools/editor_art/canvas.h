@@ -6,8 +6,19 @@
 #include <cairo.h>
 
 #include <functional>
+#include <memory>
 
 namespace hv1::editor_art {
+
+// Owners of cairo objects.
+struct surface_release {
+    void operator()(cairo_surface_t* s) const noexcept { cairo_surface_destroy(s); }
+};
+struct context_release {
+    void operator()(cairo_t* cr) const noexcept { cairo_destroy(cr); }
+};
+using surface_ptr = std::unique_ptr<cairo_surface_t, surface_release>;
+using context_ptr = std::unique_ptr<cairo_t, context_release>;
 
 // A colour with straight (not premultiplied) alpha, every channel 0..1.
 struct rgba {
@@ -57,6 +68,10 @@ struct canvas {
 };
 
 void set_colour(cairo_t* cr, const rgba& c) noexcept;
+
+// Makes the source a vertical gradient from `top` at y0 to `bottom` at y1
+// (the context keeps the only reference to it).
+void set_vertical_gradient(cairo_t* cr, double y0, double y1, const rgba& top, const rgba& bottom) noexcept;
 
 // Paints every pixel with shade(x, y), evaluated at the pixel's centre in
 // points, over what is already there.

@@ -31,14 +31,8 @@ void die(const canvas& c, double x, double y, double size, double turn, double l
     set_colour(cr, grey8(0, 0.45));
     cairo_fill(cr);
     rounded_rect(cr, -h, -h, size, size, size * 0.2);
-    cairo_pattern_t* face = cairo_pattern_create_linear(0.0, -h, 0.0, h);
-    const rgba top = mix(grey8(206), grey8(255), light);
-    const rgba bottom = mix(grey8(150), grey8(214), light);
-    cairo_pattern_add_color_stop_rgb(face, 0.0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(face, 1.0, bottom.r, bottom.g, bottom.b);
-    cairo_set_source(cr, face);
+    set_vertical_gradient(cr, -h, h, mix(grey8(206), grey8(255), light), mix(grey8(150), grey8(214), light));
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(face);
     stroke_pixels(c, 2, grey8(28));
     set_colour(cr, grey8(34));
     for (const auto& [px, py] : pips) {

@@ -125,26 +125,31 @@ void delete_glyph(const canvas& c, const rgba& colour)
     stroke_pixels(c, 2, colour);
 }
 
-// The letters "LUT".
+// The letters "LUT", as heavy as the other glyphs' strokes.
 void lut_glyph(const canvas& c, const rgba& colour)
 {
     cairo_t* cr = c.cr;
-    constexpr double top = 4.5;
-    constexpr double bottom = 11.5;
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+    const int w = stroke_px(c);
+    const double top = 4.5;
+    const double bottom = snap(c, 11.5, w);
+    const auto x = [&](double v) { return snap(c, v, w); };
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-    cairo_move_to(cr, 1.5, top);
-    cairo_line_to(cr, 1.5, bottom);
+    cairo_move_to(cr, x(1.5), top);
+    cairo_line_to(cr, x(1.5), bottom);
     cairo_line_to(cr, 4.5, bottom);
-    cairo_move_to(cr, 6.0, top);
-    cairo_line_to(cr, 6.0, bottom - 1.5);
-    cairo_arc_negative(cr, 7.5, bottom - 1.5, 1.5, pi, 0.0);
-    cairo_line_to(cr, 9.0, top);
-    cairo_move_to(cr, 10.5, top);
-    cairo_line_to(cr, 14.5, top);
-    cairo_move_to(cr, 12.5, top);
-    cairo_line_to(cr, 12.5, bottom);
-    stroke_pixels(c, 2, colour);
+    const double u_left = x(6.25);
+    const double u_right = x(9.75);
+    const double bowl = (u_right - u_left) / 2.0;
+    cairo_move_to(cr, u_left, top);
+    cairo_line_to(cr, u_left, bottom - bowl);
+    cairo_arc_negative(cr, u_left + bowl, bottom - bowl, bowl, pi, 0.0);
+    cairo_line_to(cr, u_right, top);
+    cairo_move_to(cr, 11.25, x(top + 0.75));
+    cairo_line_to(cr, 15.5, x(top + 0.75));
+    cairo_move_to(cr, x(13.4), top);
+    cairo_line_to(cr, x(13.4), bottom + 0.75);
+    stroke_pixels(c, w, colour);
 }
 
 void close_glyph(const canvas& c, const rgba& colour)

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor_art/canvas.h"
 #include "editor_art/catalogue.h"
 
 namespace {
@@ -25,15 +26,15 @@ bool write_image(const art_image& image, const std::string& path)
 {
     const int w = static_cast<int>(std::lround(image.width * image.scale));
     const int h = static_cast<int>(std::lround(image.height * image.scale));
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, image.scale, image.scale);
-    image.draw({cr, image.width, image.height, image.scale});
-    const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-    cairo_destroy(cr);
-    const bool written = drawn && cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    return written;
+    const hv1::editor_art::surface_ptr surface{cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)};
+    bool drawn = false;
+    {
+        const hv1::editor_art::context_ptr cr{cairo_create(surface.get())};
+        cairo_scale(cr.get(), image.scale, image.scale);
+        image.draw({cr.get(), image.width, image.height, image.scale});
+        drawn = cairo_status(cr.get()) == CAIRO_STATUS_SUCCESS;
+    }
+    return drawn && cairo_surface_write_to_png(surface.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
 } // namespace

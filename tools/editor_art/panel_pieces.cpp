@@ -42,14 +42,8 @@ void button_frame(const canvas& c, double y, double w, double h, bool pressed)
 {
     cairo_t* cr = c.cr;
     rounded_rect(cr, 0.5, y + 0.5, w - 1.0, h - 1.0, 3.0);
-    cairo_pattern_t* face = cairo_pattern_create_linear(0.0, y, 0.0, y + h);
-    const rgba top = pressed ? grey8(36) : grey8(72);
-    const rgba bottom = pressed ? grey8(44) : grey8(56);
-    cairo_pattern_add_color_stop_rgb(face, 0.0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(face, 1.0, bottom.r, bottom.g, bottom.b);
-    cairo_set_source(cr, face);
+    set_vertical_gradient(cr, y, y + h, pressed ? grey8(36) : grey8(72), pressed ? grey8(44) : grey8(56));
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(face);
     set_colour(cr, grey8(22));
     cairo_set_line_width(cr, 1.0);
     cairo_stroke(cr);
@@ -74,12 +68,7 @@ void menu(const canvas& c, bool clicked)
     cairo_save(cr);
     rounded_rect(cr, 0.5, 0.5, w - 1.0, h - 1.0, 3.0);
     cairo_clip(cr);
-    cairo_pattern_t* face = cairo_pattern_create_linear(0.0, 0.0, 0.0, h);
-    const rgba top = clicked ? grey8(40) : grey8(74);
-    const rgba bottom = clicked ? grey8(48) : grey8(56);
-    cairo_pattern_add_color_stop_rgb(face, 0.0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(face, 1.0, bottom.r, bottom.g, bottom.b);
-    cairo_set_source(cr, face);
+    set_vertical_gradient(cr, 0.0, h, clicked ? grey8(40) : grey8(74), clicked ? grey8(48) : grey8(56));
     cairo_rectangle(cr, arrow_left, 0.0, 17.0, h);
     cairo_fill(cr);
     cairo_restore(cr);
@@ -170,12 +159,8 @@ void draw_slider_handle(const canvas& c)
     set_colour(cr, grey8(0, 0.45));
     cairo_fill(cr);
     cairo_arc(cr, cx, cy, 5.5, 0.0, 2.0 * pi);
-    cairo_pattern_t* face = cairo_pattern_create_linear(0.0, cy - 5.5, 0.0, cy + 5.5);
-    cairo_pattern_add_color_stop_rgb(face, 0.0, 0.86, 0.86, 0.86);
-    cairo_pattern_add_color_stop_rgb(face, 1.0, 0.56, 0.56, 0.56);
-    cairo_set_source(cr, face);
+    set_vertical_gradient(cr, cy - 5.5, cy + 5.5, grey8(219), grey8(143));
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(face);
     stroke_pixels(c, 1, grey8(24));
     cairo_arc(cr, cx, cy, 1.2, 0.0, 2.0 * pi);
     set_colour(cr, grey8(60));
