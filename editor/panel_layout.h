@@ -97,13 +97,14 @@ struct group_row {
     VSTGUI::CColor frame_colour;
     const char* caption;
     const char* tooltip;
-    std::span<const arc_row> arcs; // left, then right; may be empty
+    // Left, then right; may be empty. A tone zone's left arc is its Range
+    // arc, which the zone's smoothness slider also moves.
+    std::span<const arc_row> arcs;
     // Tone zones only (null parameters elsewhere): smoothness, saturation.
     callout_row smoothness;
     callout_row saturation;
 };
 
-// Range arcs come first in a zone's arcs: the smoothness slider links to it.
 inline constexpr const char* range_tooltip =
     "{en:Shift the effect range towards the shadows or the highlights}"
     "{de:Effektbereich in Richtung Schatten oder Glanzpunkte verschieben}";

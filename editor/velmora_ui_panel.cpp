@@ -96,7 +96,7 @@ public:
             arc->setArrowSide(static_cast<std::int32_t>(row.side));
             add_control(*arc, row.tooltip);
             if (i == 0)
-                range_arc = arc;
+                range_arc = arc; // a tone zone's Range arc
         }
         // Above its arcs, whose arrows run under the wheel.
         container.addView(pad);

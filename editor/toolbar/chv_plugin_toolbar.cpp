@@ -81,10 +81,10 @@ CHVPluginToolbar::CHVPluginToolbar(const CRect& size, CFrame* frame_, std::weak_
     if (const auto host = effect ? effect->get_host() : nullptr)
         language = host->get_language();
 
-    build_header();
-
     // Views made with new are handed to their container with that reference;
     // hold() keeps the toolbar's own.
+    build_header();
+
     const CCoord width = getWidth();
     const CCoord height = getHeight();
     row = hold(new CViewContainer(CRect(0., height / 2., width, height)));

@@ -159,12 +159,13 @@ TEST_F(OptionMenuTest, ALongListScrollsWithTheWheelAndTheKeys)
     list = open();
     for (int i = 0; i < 30; ++i)
         frame.key(VKEY_DOWN);
-    const CRect highlighted = list->getEntryRect(list->getHighlightedIndex());
+    const std::int32_t index = list->getHighlightedIndex();
+    const CRect highlighted = list->getEntryRect(index);
     EXPECT_GE(highlighted.top, shown.top);
     EXPECT_LE(highlighted.bottom, shown.bottom);
     EXPECT_GT(list->getScrollOffset(), 0.);
-    frame.click(highlighted.getCenter());
-    EXPECT_EQ(menu->getCurrentIndex(true), list->getHighlightedIndex());
+    frame.click(highlighted.getCenter()); // closes the list
+    EXPECT_EQ(menu->getCurrentIndex(true), index);
 }
 
 // A list opens with its current entry in view.

@@ -1,12 +1,14 @@
 // The editor's window content as init_view builds it over the effect, with
 // fixture images of chosen sizes in the test bundle: a 200 × 200 master pad,
 // 30 × 180 arcs, a 160 × 160 shadows pad and 150 × 20 callout sliders with a
-// 20-point handle. The other pad images are missing.
+// 20-point handle. The sky pad's image is corrupt, the other pad images are
+// missing.
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <numbers>
 #include <string>
@@ -49,6 +51,11 @@ public:
         for (const auto& image : images)
             controls_test::write_resource_png(image.name, image.width * 2, image.height * 2,
                                               controls_test::solid(CColor(90, 90, 90)));
+        // Not a PNG at all.
+        const auto corrupt = controls_test::resources_dir() / "sky_xy_background.png";
+        const auto temporary = corrupt.string() + "." + std::to_string(::getpid()) + ".tmp";
+        test::write_file(temporary, "\x89PNG\r\n\x1a\n but not much more");
+        std::filesystem::rename(temporary, corrupt);
     }
 };
 [[maybe_unused]] const auto* const images = ::testing::AddGlobalTestEnvironment(new fixture_images);
@@ -116,6 +123,13 @@ TEST_F(PanelView, ControlsArePlacedFromTheirImages)
         ASSERT_EQ(captions.size(), 3u); // one per tone zone, Shadows first
         EXPECT_EQ(captions[0]->getViewSize(), callout.caption_rect);
     }
+}
+
+TEST_F(PanelView, ImageThatDoesNotDecodeCountsAsMissing)
+{
+    EXPECT_EQ(view.get_wheel_pads()[4]->getViewSize(), CRect(391, 458, 392, 459));
+    ASSERT_EQ(view.labels("SKY").size(), 1u);
+    EXPECT_EQ(view.labels("SKY")[0]->getViewSize().getWidth(), 0.);
 }
 
 // A 1024 × 528 editor: preview left, toolbar top right and the panel under
