@@ -7,6 +7,9 @@
 //   editor/redraw  one full redraw of the open editor (the frame drawn whole
 //                  at one pixel per point, the chart preview in it).
 //                  Target: under 16 ms.
+//   editor/redraw_without_preview
+//                  the same before any preview has arrived: what the toolbar
+//                  and the panel cost, the scaled preview left out.
 // Runs from a bundle-shaped folder, where the images and lattices are.
 
 #include <benchmark/benchmark.h>
@@ -51,7 +54,7 @@ void editor_open(benchmark::State& state)
 }
 BENCHMARK(editor_open)->Name("editor/open")->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void editor_redraw(benchmark::State& state)
+void redraw(benchmark::State& state, bool with_preview)
 {
     prepare();
     host_session session;
@@ -59,12 +62,27 @@ void editor_redraw(benchmark::State& state)
         state.SkipWithError("the editor did not open");
         return;
     }
-    session.pass();
+    if (with_preview)
+        session.pass();
     for (auto _ : state) {
         const auto picture = render_headless(*session.frame());
         benchmark::DoNotOptimize(picture.get());
     }
 }
+
+void editor_redraw(benchmark::State& state)
+{
+    redraw(state, true);
+}
 BENCHMARK(editor_redraw)->Name("editor/redraw")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void editor_redraw_without_preview(benchmark::State& state)
+{
+    redraw(state, false);
+}
+BENCHMARK(editor_redraw_without_preview)
+    ->Name("editor/redraw_without_preview")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
