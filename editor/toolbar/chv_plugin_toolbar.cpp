@@ -55,6 +55,8 @@ void prepare_background(CViewContainer& container, CFrame* frame)
         cached->prepare_size(frame, container.getWidth(), container.getHeight());
 }
 
+// The drop-down theme of the process: every toolbar sets all of it again
+// and hands a copy to its frame.
 GenericOptionMenuTheme& shared_menu_theme()
 {
     static GenericOptionMenuTheme theme;
@@ -69,8 +71,6 @@ T* CHVPluginToolbar::hold(T* object)
     held.emplace_back(object);
     return object;
 }
-
-const GenericOptionMenuTheme& CHVPluginToolbar::menu_theme() { return shared_menu_theme(); }
 
 CHVPluginToolbar::CHVPluginToolbar(const CRect& size, CFrame* frame_, std::weak_ptr<icomponent_v1> component_,
                                    std::weak_ptr<hv1::window> window_)

@@ -16,7 +16,6 @@ class CFrame;
 class COptionMenu;
 class CTextEdit;
 class CVSTGUITimer;
-struct GenericOptionMenuTheme;
 } // namespace VSTGUI
 
 namespace hv1 {
@@ -77,9 +76,6 @@ public:
     // The menu rebuilt from the preset folder, and an entry made current.
     void refresh_preset_menu();
     void select_preset(const std::string& name);
-
-    // The drop-down theme every toolbar gives its frame: one for the process.
-    static const VSTGUI::GenericOptionMenuTheme& menu_theme();
 
     // Optional replacements for the component's undo and redo.
     std::function<void()> undo_handler;
