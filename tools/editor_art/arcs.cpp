@@ -15,10 +15,12 @@ constexpr double radians = std::numbers::pi / 180.0;
 constexpr double band_inner = 55.0;
 constexpr double band_outer = 63.0;
 
-// Half the sweep in degrees: the arrow covers asin((68 - m) / 66) on either
-// side of the horizontal, 75.9 for a handle margin of 4 and 63.4 for 9.
-constexpr double wide_sweep = 76.0;
-constexpr double narrow_sweep = 63.0;
+// Half the sweep in degrees: on a 66 x 120 point arc the arrow covers
+// asin((60 - m) / 66) on either side of the horizontal, 58.1 for a handle
+// margin of 4 and 50.6 for 9. The top end, marks included, stays below the
+// zone caption 59 points above the pad centre.
+constexpr double wide_sweep = 58.0;
+constexpr double narrow_sweep = 50.6;
 
 enum class side { left, right };
 

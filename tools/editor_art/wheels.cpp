@@ -190,7 +190,7 @@ void draw_film_contrast_wheel(const canvas& c)
         const rgba highlights = mix(grey8(150), rgb8(236, 226, 206), unit(0.5 + ramp));
         const rgba flat = grey8(118);
         const rgba shadows = mix(rgb8(18, 24, 34), grey8(100), unit(0.5 + ramp));
-        const rgba hard = mix(grey8(12), grey8(238), unit(0.5 + 0.5 * std::tanh(v * 7.0)));
+        const rgba hard = mix(grey8(12), grey8(238), unit(0.5 + 0.5 * std::tanh(v * 3.0)));
         const std::array<rgba, 4> looks = {highlights, flat, shadows, hard};
         rgba edge{0.0, 0.0, 0.0, 1.0};
         for (std::size_t k = 0; k < 4; ++k) {
