@@ -25,10 +25,7 @@ set(VELMORA_RESOURCE_LUT_NAMES
   saturation_minus100_lichter.bin
 )
 set(VELMORA_RESOURCE_LUT_DIR ${CMAKE_BINARY_DIR}/resources/luts)
-set(VELMORA_RESOURCE_LUT_FILES)
-foreach(name IN LISTS VELMORA_RESOURCE_LUT_NAMES)
-  list(APPEND VELMORA_RESOURCE_LUT_FILES ${VELMORA_RESOURCE_LUT_DIR}/${name})
-endforeach()
+list(TRANSFORM VELMORA_RESOURCE_LUT_NAMES PREPEND ${VELMORA_RESOURCE_LUT_DIR}/ OUTPUT_VARIABLE VELMORA_RESOURCE_LUT_FILES)
 
 # The editor's images shipped among each bundle's resources, drawn by
 # tools/editor_art into ${VELMORA_EDITOR_ART_DIR} (target velmora_editor_art).
@@ -69,21 +66,22 @@ set(VELMORA_EDITOR_ART_NAMES
   slider_handle.png
 )
 set(VELMORA_EDITOR_ART_DIR ${CMAKE_BINARY_DIR}/resources/editor_art)
-set(VELMORA_EDITOR_ART_FILES)
-foreach(name IN LISTS VELMORA_EDITOR_ART_NAMES)
-  list(APPEND VELMORA_EDITOR_ART_FILES ${VELMORA_EDITOR_ART_DIR}/${name})
-endforeach()
+list(TRANSFORM VELMORA_EDITOR_ART_NAMES PREPEND ${VELMORA_EDITOR_ART_DIR}/ OUTPUT_VARIABLE VELMORA_EDITOR_ART_FILES)
 
-# velmora_copy_bundle_resources(<target> <dest_dir>)
-# Copies the generated lattices and editor images into dest_dir (a bundle's
-# Contents/Resources) whenever they change, before <target> is built. May be
-# called for any number of targets, from any directory.
+# velmora_copy_bundle_resources(<target> <dest_dir> [LATTICES_ONLY])
+# Copies the generated lattices and editor images (with LATTICES_ONLY: the
+# lattices alone) into dest_dir (a bundle's Contents/Resources) whenever they
+# change, before <target> is built. May be called for any number of targets,
+# from any directory.
 function(velmora_copy_bundle_resources target dest_dir)
-  set(sources ${VELMORA_RESOURCE_LUT_FILES} ${VELMORA_EDITOR_ART_FILES})
-  set(copies)
-  foreach(name IN LISTS VELMORA_RESOURCE_LUT_NAMES VELMORA_EDITOR_ART_NAMES)
-    list(APPEND copies ${dest_dir}/${name})
-  endforeach()
+  cmake_parse_arguments(PARSE_ARGV 2 arg "LATTICES_ONLY" "" "")
+  set(sources ${VELMORA_RESOURCE_LUT_FILES})
+  set(names ${VELMORA_RESOURCE_LUT_NAMES})
+  if(NOT arg_LATTICES_ONLY)
+    list(APPEND sources ${VELMORA_EDITOR_ART_FILES})
+    list(APPEND names ${VELMORA_EDITOR_ART_NAMES})
+  endif()
+  list(TRANSFORM names PREPEND ${dest_dir}/ OUTPUT_VARIABLE copies)
   # "copy" rather than "copy_if_different": the copies must end up newer than
   # their sources, or the rule would run again on every build.
   add_custom_command(
