@@ -156,6 +156,22 @@ TEST_P(ae_session_x11, window_destroyed_by_another_client_ends_the_session)
     expect_host_clean(host);
 }
 
+TEST_P(ae_session_x11, frames_of_odd_shapes_and_depths_open_and_close_the_editor)
+{
+    ae_host host(GetParam());
+    ae_effect& effect = host.apply_effect();
+    struct shape {
+        int width, height;
+    };
+    for (const shape s : {shape{0, 0}, shape{1, 1}, shape{1, 10000}, shape{10000, 1}, shape{1921, 1079}})
+        for (const bool deep : {false, true}) {
+            host.set_current_frame(effect, random_frame(s.width, s.height, deep, 5, 12));
+            const command_result r = open_editor(host, effect, [&](Window window) { close_box(window); });
+            EXPECT_EQ(r.err, PF_Err_NONE) << s.width << " x " << s.height << (deep ? " deep" : "");
+        }
+    expect_host_clean(host);
+}
+
 INSTANTIATE_TEST_SUITE_P(hosts, ae_session_x11,
                          ::testing::Values(host_kind::after_effects, host_kind::premiere_pro), host_test_name);
 

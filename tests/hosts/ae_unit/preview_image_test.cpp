@@ -120,6 +120,35 @@ TEST(AePreviewImage, DeepFrameReadsAsSixteenBitsOver32767AndBoxFiltersDown)
     }
 }
 
+TEST(AePreviewImage, HugeFrameBoxFiltersEveryPreviewPixelFromItsBox)
+{
+    // 20000 × 20000 8-bit pixels whose rows all lie on one stored row: the
+    // arithmetic of a frame that size without its 1.6 GB.
+    std::vector<std::uint8_t> row(20000 * 4);
+    for (std::size_t x = 0; x < 20000; ++x) {
+        const PF_Pixel8 p{255, static_cast<A_u_char>(x % 2 == 0 ? 200 : 100), 50, 0};
+        std::memcpy(&row[x * 4], &p, 4);
+    }
+    image source;
+    source.data = row.data();
+    source.width = 20000;
+    source.height = 20000;
+    source.row_bytes = 0;
+    source.format = image_format_argb8;
+    image preview;
+    make_preview_image(preview, source);
+    ASSERT_EQ(preview.width, 1600u);
+    ASSERT_EQ(preview.height, 1600u);
+    // Boxes of 12 or 13 columns (scale 12.5) hold 6 or 7 columns of each kind.
+    for (const std::uint64_t x : {0u, 1u, 800u, 1599u}) {
+        const argb_float p = preview_pixel(preview, x, 1599);
+        EXPECT_EQ(p.a, 1.0f);
+        EXPECT_GT(p.r, 145.0f / 255.0f);
+        EXPECT_LT(p.r, 155.0f / 255.0f);
+        EXPECT_NEAR(p.g, 50.0f / 255.0f, 1e-5f); // a float sum over the box
+    }
+}
+
 TEST(AePreviewImage, FrameWithoutPixelsGivesAnEmptyPreview)
 {
     PF_LayerDef none{};
