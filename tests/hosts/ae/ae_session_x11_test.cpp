@@ -2,41 +2,19 @@
 // options button opens the editor window, a "user" on a second X connection
 // closes it, and the host is left with the edits and the stored state.
 
-#include "tests/shared/linux/fixtures/x11_test_support.h" // gtest before Xlib
+#include "ae_x11_session.h" // gtest before Xlib
 
-#include <chrono>
-#include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "ae_test_support.h"
 #include "testing/hosts/common/syslog_capture.h"
 
 namespace hv1::test {
 namespace {
 
-constexpr const char* editor_title = "Halvorn - Velmora";
-
-class ae_session_x11 : public x11_user_test, public ::testing::WithParamInterface<host_kind> {
+class ae_session_x11 : public ae_x11_session {
 protected:
-    // Presses the options button and, while the dialog command holds this
-    // thread, lets the user act on the editor window on another thread.
-    // The user's action gets the window (0 when none came).
-    command_result open_editor(ae_host& host, ae_effect& effect, std::function<void(Window)> user_action)
-    {
-        std::jthread user_thread([&] {
-            const Window window = wait_for_window(user.get(), editor_title);
-            user_action(window);
-        });
-        std::optional<command_result> result = host.press_options_button(effect);
-        user_thread.join();
-        if (!result)
-            return {PF_Err_INTERNAL_STRUCT_DAMAGED, {}};
-        return *result;
-    }
-
     void close_box(Window window)
     {
         ASSERT_NE(window, 0u) << "the editor window did not appear";
