@@ -12,15 +12,28 @@
 // editor sits unchanged, as a share of one core. It opens the editor through
 // the simulated host with the bundle, so it needs an X server
 // (xvfb-run -a -s "-screen 0 1920x1080x24" ...); without one it is skipped.
+//
+// session_drag_to_preview_pixels (built with XTest): what a person sees,
+// from a pointer step dragging the Master pad to the new look in the
+// preview's pixels on the X server, the session loop's pacing included.
 
 #include <benchmark/benchmark.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <sys/resource.h>
 
+#ifdef HV_BENCH_XTEST
+#include <X11/extensions/XTest.h>
+#endif
+
+#include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <optional>
+#include <utility>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -220,5 +233,107 @@ void session_idle_cpu(benchmark::State& state)
     XCloseDisplay(user);
 }
 BENCHMARK(session_idle_cpu)->ArgName("idle_ms")->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#ifdef HV_BENCH_XTEST
+// The size in points of one of the bundle's images drawn at scale factor 2.
+std::optional<std::pair<int, int>> image_points(const std::string& name)
+{
+    std::ifstream in(hv1::test::default_ae_bundle_path().parent_path().parent_path() / "Resources" / name,
+                     std::ios::binary);
+    unsigned char header[24] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header))
+        return std::nullopt;
+    const auto be32 = [&](int at) { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
+    return std::pair{be32(16) / 2, be32(20) / 2};
+}
+
+// A hash of a patch in the middle of the preview area.
+std::uint64_t preview_patch(Display* display, Window window)
+{
+    XImage* image = XGetImage(display, window, 400, 300, 300, 200, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return 0;
+    std::uint64_t hash = 1469598103934665603ull;
+    for (int y = 0; y < image->height; y += 4)
+        for (int x = 0; x < image->width; x += 4)
+            hash = (hash ^ (XGetPixel(image, x, y) & 0xffffff)) * 1099511628211ull;
+    XDestroyImage(image);
+    return hash;
+}
+
+// What a person sees: from a pointer step while dragging the Master pad of
+// the open editor (1920 × 1080 8-bit host frame) to the preview's pixels on
+// the X server showing the new look. Includes the session loop's pacing (its
+// 25 ms pause per turn). Needs an X server.
+void session_drag_to_preview_pixels(benchmark::State& state)
+{
+    Display* user = XOpenDisplay(nullptr);
+    const auto pad = image_points("master_xy_background.png");
+    if (user == nullptr || !pad) {
+        state.SkipWithError("no X server (run under xvfb-run) or no editor images");
+        if (user != nullptr)
+            XCloseDisplay(user);
+        return;
+    }
+    constexpr int steps = 20;
+    hv1::test::ae_host host(hv1::test::host_kind::after_effects);
+    hv1::test::ae_effect& effect = host.apply_effect();
+    hv1::test::ae_frame frame(source_width, source_height, false);
+    for (int y = 0; y < source_height; ++y)
+        for (int x = 0; x < source_width; ++x)
+            frame.pixel8(x, y) = {255, static_cast<A_u_char>(x * 255 / source_width),
+                                  static_cast<A_u_char>(y * 255 / source_height), 128};
+    host.set_current_frame(effect, frame);
+
+    std::vector<double> latencies;
+    {
+        std::jthread user_thread([&] {
+            const Window window = wait_for_editor(user);
+            if (window == 0)
+                return;
+            int left = 0;
+            int top = 0;
+            Window child = 0;
+            XTranslateCoordinates(user, window, DefaultRootWindow(user), 0, 0, &left, &top, &child);
+            // The Master pad's centre: 1728-wide frame, panel from x 1234,
+            // pad centred across the 482-wide container, 40 below its top.
+            const int x = left + 1234 + 241;
+            const int y = top + 64 + 40 + (pad->second + 1) / 2;
+            std::this_thread::sleep_for(std::chrono::milliseconds(800));
+            XTestFakeMotionEvent(user, -1, x, y, CurrentTime);
+            XTestFakeButtonEvent(user, 1, True, CurrentTime);
+            XSync(user, False);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            for (int step = 1; step <= steps; ++step) {
+                const std::uint64_t before = preview_patch(user, window);
+                const auto start = std::chrono::steady_clock::now();
+                XTestFakeMotionEvent(user, -1, x + 2 * step, y - step, CurrentTime);
+                XSync(user, False);
+                while (preview_patch(user, window) == before &&
+                       std::chrono::steady_clock::now() - start < std::chrono::seconds(2))
+                    std::this_thread::sleep_for(std::chrono::microseconds(500));
+                latencies.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+                std::this_thread::sleep_for(std::chrono::milliseconds(120));
+            }
+            XTestFakeButtonEvent(user, 1, False, CurrentTime);
+            XSync(user, False);
+            press_close_box(user, window);
+        });
+        host.press_options_button(effect);
+    }
+    XCloseDisplay(user);
+    if (latencies.size() != steps) {
+        state.SkipWithError("the editor window did not appear");
+        return;
+    }
+    std::size_t k = 0;
+    for (auto _ : state)
+        state.SetIterationTime(latencies[k++ % latencies.size()]);
+    std::sort(latencies.begin(), latencies.end());
+    state.counters["median_ms"] = latencies[latencies.size() / 2] * 1e3;
+    state.counters["max_ms"] = latencies.back() * 1e3;
+}
+BENCHMARK(session_drag_to_preview_pixels)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+#endif
 
 } // namespace
