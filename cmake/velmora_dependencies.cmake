@@ -28,6 +28,8 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   pkg_check_modules(hv_cairo REQUIRED IMPORTED_TARGET GLOBAL cairo cairo-ft fontconfig)
   pkg_check_modules(hv_cairo_xlib REQUIRED IMPORTED_TARGET GLOBAL cairo cairo-xlib)
   pkg_check_modules(hv_x11 REQUIRED IMPORTED_TARGET GLOBAL x11 x11-xcb xcb xrandr)
+  # Tests and benchmarks that move the pointer on the X server.
+  pkg_check_modules(hv_xtst QUIET IMPORTED_TARGET GLOBAL xtst)
 endif()
 
 # The benchmarks compare against OpenColorIO when it is installed.

@@ -46,14 +46,18 @@ void velmora::notify(event e)
 void velmora::hand_over_preview(const event& e)
 {
     // The rendered preview goes to the open editor view, when it shows one.
+    // A frame render sends this event without a picture, on a host thread:
+    // the view, which belongs to the editor's thread, is not touched then.
+    const std::shared_ptr<image> picture = e.result_image.lock();
+    if (!picture)
+        return;
     const std::shared_ptr<iview_v1> view = get_view();
     if (!view)
         return;
     preview_receiver* receiver = find_preview_receiver(*view);
     if (receiver == nullptr || !view->is_open())
         return;
-    if (const std::shared_ptr<image> picture = e.result_image.lock())
-        receiver->set_preview_image(*picture);
+    receiver->set_preview_image(*picture);
 }
 
 void velmora::couple_zone_chroma(hv1::uid changed)

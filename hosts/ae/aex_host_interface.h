@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -40,6 +41,14 @@ public:
     // Links the running editor session's context (null ends the link).
     virtual void set_globals(scoped_globals* globals);
 
+    // The instance's editor session. claim_editor_session is false while one
+    // is running already (a second dialog before the first one closed); a
+    // claim lasts until release_editor_session. While a session runs, the
+    // editor owns the parameter values (see FrameSetup).
+    bool claim_editor_session() noexcept { return !editor_session_.exchange(true); }
+    void release_editor_session() noexcept { editor_session_.store(false); }
+    bool in_editor_session() const noexcept { return editor_session_.load(); }
+
     // One bit per component parameter, in index order: its get_enabled().
     std::vector<bool> enabled_flags() const { return enabled_; }
 
@@ -52,6 +61,7 @@ private:
     std::vector<bool> enabled_;
     dirty_param_set dirty_;
     scoped_globals* globals_ = nullptr;
+    std::atomic<bool> editor_session_{false};
 };
 
 } // namespace hv1

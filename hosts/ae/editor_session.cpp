@@ -1,45 +1,48 @@
-// The dialog command: the options button of the effect controls opens the
-// editor; when it closes, the changed values go back to the host and the
-// state into the sequence data.
+// The editor session's loop: open the view in a modal window, keep the
+// preview current while the window is open, close the view.
 
 #include "hosts/ae/editor_session.h"
 
 #include <memory>
+#include <string>
 
-#include "hosts/ae/aex_host_interface.h"
-#include "hosts/ae/commands.h"
-#include "hosts/ae/instance_lookup.h"
-#include "hosts/ae/suite_handler.h"
+#include "hosts/ae/session_preview.h"
+#include "shared/iview.h"
 #include "shared/log.h"
+#include "shared/window.h"
 
 namespace hv1 {
 
-void run_editor_session(icomponent_v1&, aex_host_interface&)
+void run_editor_session(icomponent_v1& component, ihost_v1& host, const image& input, const image& output,
+                        void* parent_window)
 {
-    log("No editor available.");
-}
-
-PF_Err DoDialog(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[])
-{
-    suite_handler suites(in_data->pica_basicP);
-    const locked_instance instance(suites, *in_data);
-    const auto host = std::dynamic_pointer_cast<aex_host_interface>(instance.component()->get_host());
-    if (!host)
-        return PF_Err_INTERNAL_STRUCT_DAMAGED;
-
-    run_editor_session(*instance.component(), *host);
-
-    // Whatever the editor left in the parameters goes to the host; failures
-    // here are not reported.
-    try {
-        SynchronizeHostParameters(in_data, out_data, params);
-    } catch (int) {
+    const std::string title = component.get_vendor() + " - " + component.get_name();
+    const std::shared_ptr<iview_v1> view = component.create_view();
+    if (!view) {
+        log("No editor available.");
+        return;
     }
-    try {
-        SequenceFlatten(in_data, out_data);
-    } catch (int) {
+
+    const view_size size = view->get_rect();
+    window_factory::get_instance("hv_icon");
+    const std::shared_ptr<window> native =
+        window_factory::create_window(rect{0, 0, size.width, size.height}, title, parent_window);
+    // A view that cannot open is not open: the loop ends at its first test.
+    view->open(native);
+    native->begin_modal();
+
+    // The first pass renders the preview.
+    host.schedule_render();
+    const session_previews previews(input, output);
+
+    while (view->is_open()) {
+        render_when_dirty(component, previews);
+        component.idle();
+        view->idle(); // one turn of the modal session, which paces the loop
     }
-    return PF_Err_NONE;
+
+    native->end_modal();
+    view->close();
 }
 
 } // namespace hv1

@@ -32,6 +32,12 @@ PF_Err FrameSetup(PF_InData* in_data, PF_ParamDef* params[])
         return damaged;
 
     const std::lock_guard lock(render_mutex());
+    // While the instance's editor is open the editor's values are newer than
+    // the host's (they go back when it closes), and the editor thread changes
+    // them without this lock: the frame is rendered with the lattice the
+    // session keeps rebuilding, under this lock, from those values.
+    if (host->in_editor_session())
+        return PF_Err_NONE;
     const int n = component.get_parameter_count();
     const host_records records(*in_data, params, n);
     for (int i = 0; i < n; ++i) {

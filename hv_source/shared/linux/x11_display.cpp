@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <mutex>
 
@@ -50,6 +51,41 @@ bool is_input(const XEvent& event, const x11_display::atom_set& atoms)
     }
 }
 
+// X errors of the plug-in's own connection are dropped: a request on a
+// window that another client destroyed meanwhile (a draw racing the
+// destruction) fails with BadWindow or BadDrawable, and Xlib's default
+// handler would end the host's process for it; the DestroyNotify that
+// follows ends the window's part. The errors of other connections (the
+// host's) go on to the handler that was installed before ours.
+std::atomic<Display*> own_display{nullptr};
+std::atomic<XErrorHandler> previous_handler{nullptr};
+
+int on_x_error(Display* display, XErrorEvent* error)
+{
+    if (display == own_display.load())
+        return 0;
+    const XErrorHandler previous = previous_handler.load();
+    return previous != nullptr ? previous(display, error) : 0;
+}
+
+void install_error_handler(Display* display)
+{
+    own_display = display;
+    const XErrorHandler before = XSetErrorHandler(&on_x_error);
+    if (before != &on_x_error)
+        previous_handler = before;
+}
+
+void remove_error_handler()
+{
+    own_display = nullptr;
+    // Someone who installed a handler after ours keeps it; ours then only
+    // passes errors on.
+    const XErrorHandler current = XSetErrorHandler(previous_handler.load());
+    if (current != &on_x_error)
+        XSetErrorHandler(current);
+}
+
 } // namespace
 
 std::shared_ptr<x11_display> x11_display::acquire()
@@ -61,6 +97,7 @@ std::shared_ptr<x11_display> x11_display::acquire()
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         return {};
+    install_error_handler(display);
     auto made = std::make_shared<x11_display>(display);
     shared.display = made;
     return made;
@@ -70,6 +107,8 @@ x11_display::x11_display(Display* display) : display_(display), atoms_(intern_at
 
 x11_display::~x11_display()
 {
+    if (own_display.load() == display_)
+        remove_error_handler();
     XCloseDisplay(display_);
 }
 

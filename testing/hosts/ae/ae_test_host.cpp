@@ -453,6 +453,15 @@ command_result ae_host::do_dialog(ae_effect& effect)
     return run(PF_Cmd_DO_DIALOG, &effect, nullptr, true, nullptr, nullptr);
 }
 
+std::optional<command_result> ae_host::press_options_button(ae_effect& effect)
+{
+    // Both applications show the button for an effect that announced a
+    // dialog at global set-up; After Effects shows the name the effect gave.
+    if ((global_setup().out.out_flags & PF_OutFlag_I_DO_DIALOG) == 0)
+        return std::nullopt;
+    return do_dialog(effect);
+}
+
 // ---- host memory -----------------------------------------------------------------
 
 PF_Handle ae_host::new_handle(const std::vector<std::uint8_t>& bytes)

@@ -193,6 +193,12 @@ public:
 
     command_result update_params_ui(ae_effect& effect);
     command_result do_dialog(ae_effect& effect);
+    // The user presses the effect's options button in the effect controls:
+    // the dialog command, sent on the calling thread, which a modal editor
+    // holds until its window closes. Both applications show the button only
+    // for an effect whose global set-up announced a dialog
+    // (PF_OutFlag_I_DO_DIALOG); without one nothing is sent (nullopt).
+    std::optional<command_result> press_options_button(ae_effect& effect);
     command_result flatten(ae_effect& effect);
 
     // Any command with this effect's records; extra as the command takes it.

@@ -197,8 +197,27 @@ PF_Err working_to_view(PF_ProgPtr effect_ref, AEGP_ItemViewP view, AEGP_WorldH s
         core->violation("colour transform through an unknown view");
         return PF_Err_BAD_CALLBACK_PARAM;
     }
+    // Every pixel depends on itself alone: a world transformed in place
+    // needs no copy.
+    if (src == dst) {
+        PF_Err err = PF_Err_NONE;
+        const bool found = core->worlds.with(dst, [&](host_world& w) {
+            switch (w.type) {
+            case AEGP_WorldType_8: transform_rows<PF_Pixel8, std::uint8_t, transform8>(w, w); break;
+            case AEGP_WorldType_16: transform_rows<PF_Pixel16, std::uint16_t, transform16>(w, w); break;
+            case AEGP_WorldType_32: transform_rows<PF_PixelFloat, float, transform32>(w, w); break;
+            default: err = PF_Err_BAD_CALLBACK_PARAM; break;
+            }
+        });
+        if (!found || err != PF_Err_NONE) {
+            core->violation("colour transform of an unknown world");
+            return PF_Err_BAD_CALLBACK_PARAM;
+        }
+        ++core->transforms;
+        return PF_Err_NONE;
+    }
     // The table's lock is taken for one world at a time: src is copied
-    // first (it may be the destination itself).
+    // first.
     host_world source_copy;
     bool found = core->worlds.with(src, [&](host_world& w) {
         source_copy.type = w.type;

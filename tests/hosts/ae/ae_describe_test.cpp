@@ -231,14 +231,15 @@ TEST_P(ae_describe, update_params_ui_without_sequence_data_sets_only_the_refresh
     expect_host_clean(host);
 }
 
-TEST_P(ae_describe, dialog_logs_the_missing_editor_and_stores_the_state)
+TEST_P(ae_describe, dialog_without_a_display_closes_at_once_and_stores_the_state)
 {
+    // These tests run without an X server: the editor's window cannot open.
     ae_effect& effect = host.apply_effect();
     host.set_param(effect, "Mids Hue", 123.0);
     syslog_capture::clear();
     const command_result r = host.do_dialog(effect);
     EXPECT_EQ(r.err, PF_Err_NONE);
-    EXPECT_TRUE(syslog_capture::contains("No editor available."));
+    EXPECT_TRUE(syslog_capture::contains("Cannot open GUI window."));
     // Nothing changed inside the plug-in: no value went back to the host.
     EXPECT_TRUE(host.stream_writes().empty());
     // The flatten at the end stored the current values.
