@@ -8,6 +8,7 @@ packages=(
   libfmt-dev rapidjson-dev libsodium-dev libcairo2-dev libx11-dev libxrandr-dev
   libpng-dev fonts-liberation xvfb xauth libgtest-dev libgmock-dev libbenchmark-dev xdg-utils
   libx11-xcb-dev
+  libxtst-dev
   libfontconfig-dev
   libopencolorio-dev
   locales

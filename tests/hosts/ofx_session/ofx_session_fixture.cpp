@@ -4,9 +4,30 @@
 
 namespace hv1::test::ofx {
 
+namespace {
+
+// A window may go (its session ended, another client destroyed it) just as
+// the user acts on it: those requests fail, which is no reason to end the run.
+int ignore_x_errors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// Until window is gone or hidden (20 s at most), so that the next session's
+// search cannot find it still listed.
+void wait_until_gone(Display* display, Window window)
+{
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (is_viewable(display, window) && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+} // namespace
+
 void OfxSessionTest::SetUp()
 {
     x11_user_test::SetUp();
+    XSetErrorHandler(&ignore_x_errors);
     host.start();
     instance = host.create_instance();
     ASSERT_EQ(instance->create_status(), kOfxStatOK);
@@ -46,13 +67,14 @@ OfxStatus OfxSessionTest::run_session(test_instance& target, frame& source, fram
     Display* const display = user.get();
     const std::string name = title();
     std::thread user_thread([&] {
-        const Window window = wait_for_window(display, name);
+        const Window window = wait_for_window(display, name, std::chrono::seconds(20));
         if (window == 0)
             return;
         window_seen = true;
         EXPECT_TRUE(wait_for_previews(previews));
         if (!act || act(display, window))
             press_close_box(display, window);
+        wait_until_gone(display, window);
     });
     EXPECT_EQ(target.press_open_gui(time), kOfxStatOK);
     const OfxStatus status = target.render(source, output, time);

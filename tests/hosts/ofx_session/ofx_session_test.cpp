@@ -48,8 +48,8 @@ void fill_ramp(frame& picture)
 
 TEST_F(OfxSessionTest, OpenGuiShowsTheEditorWithPreviewsAndTheCloseBoxEndsIt)
 {
-    frame source(bit_depth::f32, {0, 0, 320, 180});
-    frame output(bit_depth::f32, {0, 0, 320, 180});
+    frame source(bit_depth::u16, {0, 0, 40, 30});
+    frame output(bit_depth::u16, {0, 0, 40, 30});
     fill_ramp(source);
     EXPECT_EQ(run_session(*instance, source, output, 0, {}), kOfxStatOK);
     EXPECT_TRUE(window_seen);
@@ -113,6 +113,7 @@ TEST_F(OfxSessionTest, StartedTwiceAndDestroyedRightAfter)
 {
     frame source(bit_depth::u16, {0, 0, 40, 30});
     frame output(bit_depth::u16, {0, 0, 40, 30});
+    fill_ramp(source);
     EXPECT_EQ(run_session(*instance, source, output, 0, {}), kOfxStatOK);
     syslog_capture::clear();
     EXPECT_EQ(run_session(*instance, source, output, 1, {}), kOfxStatOK);

@@ -127,6 +127,8 @@ TEST(OfxPreviewSet, HugeSourcesOfEveryDepthShrinkTo3840)
         const std::size_t length = depth.width * depth.height * depth.bytes;
         void* memory = mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         ASSERT_NE(memory, MAP_FAILED);
+        // Read faults then map the shared zero page 2 MB at a time.
+        madvise(memory, length, MADV_HUGEPAGE);
         image source;
         source.data = static_cast<std::uint8_t*>(memory);
         source.width = depth.width;
