@@ -25,39 +25,83 @@ set(VELMORA_RESOURCE_LUT_NAMES
   saturation_minus100_lichter.bin
 )
 set(VELMORA_RESOURCE_LUT_DIR ${CMAKE_BINARY_DIR}/resources/luts)
-set(VELMORA_RESOURCE_LUT_FILES)
-foreach(name IN LISTS VELMORA_RESOURCE_LUT_NAMES)
-  list(APPEND VELMORA_RESOURCE_LUT_FILES ${VELMORA_RESOURCE_LUT_DIR}/${name})
-endforeach()
+list(TRANSFORM VELMORA_RESOURCE_LUT_NAMES PREPEND ${VELMORA_RESOURCE_LUT_DIR}/ OUTPUT_VARIABLE VELMORA_RESOURCE_LUT_FILES)
 
-# velmora_copy_resource_luts(<target> <dest_dir>)
-# Copies the generated lattices into dest_dir (a bundle's Contents/Resources)
-# whenever they change, before <target> is built. May be called for any
-# number of targets, from any directory.
-function(velmora_copy_resource_luts target dest_dir)
-  set(copies)
-  foreach(name IN LISTS VELMORA_RESOURCE_LUT_NAMES)
-    list(APPEND copies ${dest_dir}/${name})
-  endforeach()
+# The editor's images shipped among each bundle's resources, drawn by
+# tools/editor_art into ${VELMORA_EDITOR_ART_DIR} (target velmora_editor_art).
+# The order is the generator's catalogue order.
+set(VELMORA_EDITOR_ART_NAMES
+  panel_first.png
+  panel_top.png
+  logo_small.png
+  button.png
+  button_lut.png
+  help.png
+  save.png
+  delete.png
+  delete_disabled.png
+  lut_export.png
+  close.png
+  reset.png
+  bypass.png
+  step_back.png
+  step_forward.png
+  preset_menu.png
+  preset_menu_clicked.png
+  inspire_dice.png
+  master_xy_background.png
+  shadows_xy_background.png
+  highlights_xy_background.png
+  mids_xy_background.png
+  skin_xy_background.png
+  film_contrast_xy_background.png
+  sky_xy_background.png
+  greenery_xy_background.png
+  global_saturation_background.png
+  gray_slider_background_left.png
+  gray_slider_background_right.png
+  skin_protection_slider_background_left.png
+  skin_brightness_slider_background_right.png
+  slider_background.png
+  slider_handle.png
+)
+set(VELMORA_EDITOR_ART_DIR ${CMAKE_BINARY_DIR}/resources/editor_art)
+list(TRANSFORM VELMORA_EDITOR_ART_NAMES PREPEND ${VELMORA_EDITOR_ART_DIR}/ OUTPUT_VARIABLE VELMORA_EDITOR_ART_FILES)
+
+# velmora_copy_bundle_resources(<target> <dest_dir> [LATTICES_ONLY])
+# Copies the generated lattices and editor images (with LATTICES_ONLY: the
+# lattices alone) into dest_dir (a bundle's Contents/Resources) whenever they
+# change, before <target> is built. May be called for any number of targets,
+# from any directory.
+function(velmora_copy_bundle_resources target dest_dir)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "LATTICES_ONLY" "" "")
+  set(sources ${VELMORA_RESOURCE_LUT_FILES})
+  set(names ${VELMORA_RESOURCE_LUT_NAMES})
+  if(NOT arg_LATTICES_ONLY)
+    list(APPEND sources ${VELMORA_EDITOR_ART_FILES})
+    list(APPEND names ${VELMORA_EDITOR_ART_NAMES})
+  endif()
+  list(TRANSFORM names PREPEND ${dest_dir}/ OUTPUT_VARIABLE copies)
   # "copy" rather than "copy_if_different": the copies must end up newer than
   # their sources, or the rule would run again on every build.
   add_custom_command(
     OUTPUT ${copies}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${dest_dir}
-    COMMAND ${CMAKE_COMMAND} -E copy ${VELMORA_RESOURCE_LUT_FILES} ${dest_dir}
-    DEPENDS ${VELMORA_RESOURCE_LUT_FILES} velmora_resource_luts
-    COMMENT "Copying the resource lattices for ${target}"
+    COMMAND ${CMAKE_COMMAND} -E copy ${sources} ${dest_dir}
+    DEPENDS ${sources} velmora_resource_luts velmora_editor_art
+    COMMENT "Copying the bundle resources for ${target}"
     VERBATIM
   )
-  add_custom_target(${target}_resource_luts DEPENDS ${copies})
-  add_dependencies(${target} ${target}_resource_luts)
+  add_custom_target(${target}_bundle_resources DEPENDS ${copies})
+  add_dependencies(${target} ${target}_bundle_resources)
 endfunction()
 
 # velmora_add_bundle(<target> BUNDLE <dir> SUFFIX <suffix> EXPORTS <version script>
 #                    INSTALL_DIR <dir> SOURCES <files...> LIBRARIES <targets...>)
 #
 # A plug-in module laid out as hosts find it: <dir>/Contents/Linux-x86-64/
-# <target><suffix>, with the resource lattices in <dir>/Contents/Resources;
+# <target><suffix>, with the resource lattices and editor images in
+# <dir>/Contents/Resources;
 # `cmake --install` copies the whole bundle folder into INSTALL_DIR.
 #
 # Only the names of the version script are exported, whichever object or
@@ -81,7 +125,7 @@ function(velmora_add_bundle target)
   if(NOT VELMORA_SANITIZERS)
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
   endif()
-  velmora_copy_resource_luts(${target} ${arg_BUNDLE}/Contents/Resources)
+  velmora_copy_bundle_resources(${target} ${arg_BUNDLE}/Contents/Resources)
   if(arg_INSTALL_DIR)
     install(DIRECTORY ${arg_BUNDLE} DESTINATION ${arg_INSTALL_DIR} USE_SOURCE_PERMISSIONS)
   endif()

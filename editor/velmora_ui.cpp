@@ -57,14 +57,6 @@ bool velmora_ui::query_interface(const std::string& name, iobject** out)
     return cview_v1::query_interface(name, out);
 }
 
-void velmora_ui::init_view()
-{
-    const view_size size = get_rect();
-    frame = new VSTGUI::CFrame(VSTGUI::CRect(0, 0, size.width, size.height), nullptr);
-    if (!open_frame(*frame))
-        return;
-}
-
 bool velmora_ui::open_frame(VSTGUI::CFrame& new_frame)
 {
     return window_ && new_frame.open(window_->content_view());

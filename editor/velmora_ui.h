@@ -50,7 +50,8 @@ public:
     // One editor turn: the window's messages, the newest preview, the dirty
     // views. Always true.
     bool idle() override;
-    // Opens the frame, the size of get_rect, in the window's content view.
+    // Opens the frame in the window's content view and fills it: preview,
+    // toolbar and the scrolled control panel (velmora_ui_panel.cpp).
     void init_view() override;
     // Tells the listeners, then moves the control that shows the parameter
     // (unless it is being dragged). A change from the host that no control

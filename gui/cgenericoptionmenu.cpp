@@ -56,16 +56,21 @@ CGenericOptionMenu::CGenericOptionMenu(CFrame* frame, COptionMenu* menu, const G
 
     const std::int32_t count = menu->getNbEntries();
     CCoord width = menu->getWidth();
-    CCoord height = 2.;
     const auto& platformFont = this->theme.font->getPlatformFont();
+    entryTops.reserve(static_cast<std::size_t>(count) + 1);
+    CCoord top = 0.;
     for (std::int32_t i = 0; i < count; ++i) {
-        height += entryHeight(i);
+        entryTops.push_back(top);
+        top += entryHeight(i);
         if (platformFont)
             width = std::max(width, platformFont->getStringWidth(nullptr, menu->getEntry(i)->getTitle()) +
                                         2. * this->theme.inset.x + 2.);
     }
-    // Under the menu; above it when there is no room below; always inside.
+    entryTops.push_back(top);
+    // Under the menu; above it when there is no room below; always inside,
+    // and never taller than the frame (the entries scroll instead).
     const CRect bounds = getViewSize();
+    const CCoord height = std::min(top + 2., bounds.getHeight());
     const CRect anchor = rectInFrame(menu, frame);
     listRect = CRect(anchor.left, anchor.bottom, anchor.left + width, anchor.bottom + height);
     if (listRect.bottom > bounds.bottom && anchor.top - height >= bounds.top)
@@ -77,6 +82,8 @@ CGenericOptionMenu::CGenericOptionMenu(CFrame* frame, COptionMenu* menu, const G
 
     const std::int32_t current = menu->getCurrentIndex(true);
     highlighted = selectable(current) ? current : -1;
+    if (current >= 0 && current < count)
+        scrollIntoView(current);
 }
 
 CCoord CGenericOptionMenu::entryHeight(std::int32_t index) const
@@ -89,20 +96,46 @@ CCoord CGenericOptionMenu::entryHeight(std::int32_t index) const
 
 CRect CGenericOptionMenu::getEntryRect(std::int32_t index) const
 {
-    CCoord top = listRect.top + 1.;
-    for (std::int32_t i = 0; i < index; ++i)
-        top += entryHeight(i);
+    if (index < 0 || static_cast<std::size_t>(index) + 1 >= entryTops.size())
+        return CRect();
+    const CCoord top = listRect.top + 1. - scrollOffset + entryTops[static_cast<std::size_t>(index)];
     return CRect(listRect.left + 1., top, listRect.right - 1., top + entryHeight(index));
+}
+
+CCoord CGenericOptionMenu::getMaxScrollOffset() const
+{
+    return std::max(0., entryTops.back() + 2. - listRect.getHeight());
+}
+
+void CGenericOptionMenu::scrollTo(CCoord offset)
+{
+    offset = std::clamp(offset, 0., getMaxScrollOffset());
+    if (offset == scrollOffset)
+        return;
+    scrollOffset = offset;
+    invalid();
+}
+
+void CGenericOptionMenu::scrollIntoView(std::int32_t index)
+{
+    const CRect entry = getEntryRect(index);
+    if (entry.top < listRect.top + 1.)
+        scrollTo(scrollOffset - (listRect.top + 1. - entry.top));
+    else if (entry.bottom > listRect.bottom - 1.)
+        scrollTo(scrollOffset + (entry.bottom - (listRect.bottom - 1.)));
 }
 
 std::int32_t CGenericOptionMenu::entryAt(const CPoint& where) const
 {
-    if (!listRect.pointInside(where))
+    if (!listRect.pointInside(where) || entryTops.size() < 2)
         return -1;
-    for (std::int32_t i = 0; i < menu->getNbEntries(); ++i)
-        if (getEntryRect(i).pointInside(where))
-            return i;
-    return -1;
+    // The last entry whose top is at or above the point.
+    const CCoord y = where.y - (listRect.top + 1. - scrollOffset);
+    const auto after = std::upper_bound(entryTops.begin(), entryTops.end() - 1, y);
+    if (after == entryTops.begin())
+        return -1;
+    const auto index = static_cast<std::int32_t>(after - entryTops.begin()) - 1;
+    return getEntryRect(index).pointInside(where) ? index : -1;
 }
 
 bool CGenericOptionMenu::selectable(std::int32_t index) const
@@ -120,9 +153,15 @@ void CGenericOptionMenu::drawRect(CDrawContext* context, const CRect& /*updateRe
     context->setFrameColor(theme.frameColor);
     context->drawRect(listRect, kDrawFilledAndStroked);
     context->setFont(theme.font);
+    CRect oldClip;
+    context->getClipRect(oldClip);
+    CRect inside(listRect.left + 1., listRect.top + 1., listRect.right - 1., listRect.bottom - 1.);
+    context->setClipRect(inside.bound(oldClip));
     for (std::int32_t i = 0; i < menu->getNbEntries(); ++i) {
         const CMenuItem* item = menu->getEntry(i);
         const CRect entry = getEntryRect(i);
+        if (entry.bottom <= listRect.top || entry.top >= listRect.bottom)
+            continue;
         if (item->isSeparator()) {
             const CCoord y = std::floor(entry.top + entry.getHeight() / 2.);
             context->setDrawMode(kAliasing);
@@ -156,6 +195,16 @@ void CGenericOptionMenu::drawRect(CDrawContext* context, const CRect& /*updateRe
         context->setFontColor(textColor);
         context->drawString(item->getTitle(), textRect, kLeftText);
     }
+    // Where the visible part lies in the whole list.
+    if (const CCoord maxOffset = getMaxScrollOffset(); maxOffset > 0.) {
+        const CCoord track = inside.getHeight();
+        const CCoord thumb = std::max(8., track * track / (track + maxOffset));
+        const CCoord top = inside.top + (track - thumb) * scrollOffset / maxOffset;
+        context->setDrawMode(kAliasing);
+        context->setFillColor(theme.separatorColor);
+        context->drawRect(CRect(inside.right - 3., top, inside.right, top + thumb), kDrawFilled);
+    }
+    context->setClipRect(oldClip);
     setDirty(false);
 }
 
@@ -191,6 +240,23 @@ CMouseEventResult CGenericOptionMenu::onMouseUp(CPoint& where, const CButtonStat
     return kMouseEventHandled;
 }
 
+bool CGenericOptionMenu::onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
+                                 const CButtonState& buttons)
+{
+    if (axis != kMouseWheelAxisY)
+        return true;
+    const float steps = (buttons & kMouseWheelInverted) ? -distance : distance;
+    // Turning the wheel up shows the entries above.
+    scrollTo(scrollOffset - steps * 3. * (std::round(theme.font->getSize() * 1.5) + 2.));
+    // The entry now under the pointer.
+    const std::int32_t index = entryAt(where);
+    if (selectable(index) && index != highlighted) {
+        highlighted = index;
+        invalid();
+    }
+    return true;
+}
+
 std::int32_t CGenericOptionMenu::onKeyDown(VstKeyCode& keyCode)
 {
     const std::int32_t count = menu->getNbEntries();
@@ -213,6 +279,7 @@ std::int32_t CGenericOptionMenu::onKeyDown(VstKeyCode& keyCode)
                 break;
             if (selectable(index)) {
                 highlighted = index;
+                scrollIntoView(index);
                 invalid();
                 break;
             }

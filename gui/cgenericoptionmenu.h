@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "gui/ccolor.h"
 #include "gui/cfont.h"
@@ -29,6 +30,9 @@ struct GenericOptionMenuTheme {
 // with the list under (or, without room, above) the menu. A click on an
 // enabled entry chooses it; a click elsewhere, Escape, or losing the frame
 // closes the list without a choice; the arrow keys and Return work too.
+// A list taller than the frame is cut to the frame's height and scrolls:
+// the wheel moves it by three entries a notch, the arrow keys keep the
+// highlighted entry in view, and it opens with the current entry in view.
 class CGenericOptionMenu : public CViewContainer {
 public:
     // Shows the list for menu in frame (both kept alive while it is open).
@@ -42,8 +46,12 @@ public:
     std::int32_t getHighlightedIndex() const { return highlighted; }
     // The list's rectangle in frame coordinates.
     const CRect& getListRect() const { return listRect; }
-    // Each entry's rectangle (frame coordinates), separators counted.
+    // Each entry's rectangle (frame coordinates, moved by the scrolling),
+    // separators counted; entries scrolled out lie outside the list.
     CRect getEntryRect(std::int32_t index) const;
+    // How far the entries are scrolled up, and how far they can be.
+    CCoord getScrollOffset() const { return scrollOffset; }
+    CCoord getMaxScrollOffset() const;
     // Closes the list; index -1: without a choice.
     void close(std::int32_t index);
 
@@ -51,6 +59,8 @@ public:
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
+    bool onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
+                 const CButtonState& buttons) override;
     std::int32_t onKeyDown(VstKeyCode& keyCode) override;
     bool removed(CView* parent) override;
 
@@ -60,11 +70,17 @@ private:
     std::int32_t entryAt(const CPoint& where) const;
     bool selectable(std::int32_t index) const;
     CCoord entryHeight(std::int32_t index) const;
+    void scrollTo(CCoord offset);
+    // Scrolls as little as needed to show the whole entry.
+    void scrollIntoView(std::int32_t index);
 
     CFrame* frame;
     SharedPointer<COptionMenu> menu;
     GenericOptionMenuTheme theme;
     CRect listRect;
+    // Each entry's top below the first entry's, and the end of the last.
+    std::vector<CCoord> entryTops;
+    CCoord scrollOffset = 0.;
     std::int32_t highlighted = -1;
     bool closed = false;
 };

@@ -17,6 +17,13 @@ CCachedNinePartTiledBitmap::CCachedNinePartTiledBitmap(CNinePartTiledBitmap* sou
 
 CCachedNinePartTiledBitmap::~CCachedNinePartTiledBitmap() noexcept = default;
 
+SharedPointer<CCachedNinePartTiledBitmap> load_cached_nine_part(const CResourceDescription& image,
+                                                                const CNinePartTiledDescription& insets)
+{
+    const auto loaded = makeOwned<CBitmap>(image);
+    return makeOwned<CCachedNinePartTiledBitmap>(makeOwned<CNinePartTiledBitmap>(loaded->getPlatformBitmap(), insets));
+}
+
 void CCachedNinePartTiledBitmap::prepare_size(CFrame* frame, double width, double height)
 {
     const size_key key{width, height};

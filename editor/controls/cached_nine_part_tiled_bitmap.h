@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "gui/cbitmap.h"
+#include "gui/cresourcedescription.h"
 
 namespace hv1 {
 
@@ -36,5 +37,10 @@ private:
     VSTGUI::SharedPointer<VSTGUI::CNinePartTiledBitmap> source;
     std::map<size_key, VSTGUI::SharedPointer<VSTGUI::CBitmap>> cache;
 };
+
+// The named bundle image as a nine-part source with those insets, cached.
+// A missing image gives a source that draws nothing.
+VSTGUI::SharedPointer<CCachedNinePartTiledBitmap> load_cached_nine_part(const VSTGUI::CResourceDescription& image,
+                                                                        const VSTGUI::CNinePartTiledDescription& insets);
 
 } // namespace hv1

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "gui/gui_test_support.h"
@@ -122,6 +123,62 @@ TEST_F(OptionMenuTest, ClosingTheFrameWithTheListOpenIsClean)
     EXPECT_FALSE(menu->isPopupOpen());
     EXPECT_EQ(menu->getLastResult(), -1);
     EXPECT_TRUE(listener.values.empty());
+}
+
+// A list taller than the frame is cut to the frame and scrolls.
+TEST_F(OptionMenuTest, ALongListScrollsWithTheWheelAndTheKeys)
+{
+    for (int i = 0; i < 40; ++i)
+        menu->addEntry(UTF8String("Extra " + std::to_string(i)));
+    CGenericOptionMenu* list = open();
+    ASSERT_NE(list, nullptr);
+    const CRect shown = list->getListRect();
+    EXPECT_EQ(shown.top, 0.);
+    EXPECT_EQ(shown.bottom, 200.) << "as tall as the frame";
+    EXPECT_EQ(list->getScrollOffset(), 0.);
+    const CCoord end = list->getMaxScrollOffset();
+    ASSERT_GT(end, 0.);
+
+    // A notch down moves three entries; up again returns; never past the ends.
+    frame->platformOnMouseWheel(shown.getCenter(), kMouseWheelAxisY, -1.f, CButtonState());
+    EXPECT_EQ(list->getScrollOffset(), 60.) << "three entries of 20";
+    frame->platformOnMouseWheel(shown.getCenter(), kMouseWheelAxisY, 5.f, CButtonState());
+    EXPECT_EQ(list->getScrollOffset(), 0.);
+    for (int i = 0; i < 100; ++i)
+        frame->platformOnMouseWheel(shown.getCenter(), kMouseWheelAxisY, -1.f, CButtonState());
+    EXPECT_EQ(list->getScrollOffset(), end);
+
+    // Entries scrolled out cannot be hit; the shown ones are where they are drawn.
+    const std::int32_t last = menu->getNbEntries() - 1;
+    EXPECT_LE(list->getEntryRect(last).bottom, shown.bottom);
+    EXPECT_LT(list->getEntryRect(0).bottom, shown.top);
+    frame.platform()->render(true);
+
+    // The keys bring the highlighted entry into view.
+    frame.key(VKEY_ESCAPE);
+    list = open();
+    for (int i = 0; i < 30; ++i)
+        frame.key(VKEY_DOWN);
+    const std::int32_t index = list->getHighlightedIndex();
+    const CRect highlighted = list->getEntryRect(index);
+    EXPECT_GE(highlighted.top, shown.top);
+    EXPECT_LE(highlighted.bottom, shown.bottom);
+    EXPECT_GT(list->getScrollOffset(), 0.);
+    frame.click(highlighted.getCenter()); // closes the list
+    EXPECT_EQ(menu->getCurrentIndex(true), index);
+}
+
+// A list opens with its current entry in view.
+TEST_F(OptionMenuTest, ALongListOpensAtTheCurrentEntry)
+{
+    for (int i = 0; i < 40; ++i)
+        menu->addEntry(UTF8String("Extra " + std::to_string(i)));
+    menu->setCurrent(menu->getNbEntries() - 1);
+    CGenericOptionMenu* list = open();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getScrollOffset(), list->getMaxScrollOffset());
+    frame.click(list->getEntryRect(menu->getNbEntries() - 2).getCenter());
+    EXPECT_EQ(menu->getCurrent()->getTitle(), "Extra 38");
 }
 
 TEST(OptionMenu, EntriesAndIndicesCountSeparatorsOnlyWhenAsked)

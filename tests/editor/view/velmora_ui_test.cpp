@@ -43,8 +43,8 @@ std::int32_t tag_of(const char* parameter)
     return static_cast<std::int32_t>(uid(parameter).value());
 }
 
-// The editor with a frame that is headless and holds a few of the panel's
-// controls: the dice button at (10, 10, 40, 30), the Shadows smoothness
+// The editor with a frame that is headless and holds only a few of the
+// panel's controls: the dice button at (10, 10, 40, 30), the Shadows smoothness
 // slider at (0, 120, 150, 150) linked to the Shadows Range arc at (220, 20,
 // 280, 120), the Skin pad at (300, 0, 400, 100) and a preview at (500, 0,
 // 700, 200).
@@ -52,10 +52,11 @@ class test_ui : public velmora_ui {
 public:
     using velmora_ui::velmora_ui;
 
+    // An empty frame instead of the whole panel, then these controls.
     void init_view() override
     {
-        velmora_ui::init_view();
-        if (frame == nullptr || !frame->isOpen())
+        frame = new CFrame(CRect(0, 0, 800, 400), nullptr);
+        if (!open_frame(*frame))
             return;
         dice = new CHVButton(CRect(10, 10, 40, 30), this, -1, CTextButton::kKickStyle, nullptr);
         range_arc = new CHVArrowArcSlider(CRect(220, 20, 280, 120), this, tag_of("Shadows Range"), 30, 110, nullptr);

@@ -1,0 +1,112 @@
+// editor_picture: the whole editor as a host opens it, on the colour chart
+// rendered through the effect, drawn without a desktop into a PNG.
+//
+//   editor_picture --out editor.png [--scale 2] [--screen-size]
+//
+// The effect gets the look of the README's chart render; its editor (the
+// view the bundles register) opens in a headless window, takes one preview
+// of the chart through the effect and is drawn whole at --scale pixels per
+// point (default 1). The program runs from a bundle-shaped folder, where the
+// effect finds its lattices and the editor its images. The picture is taken
+// without a desktop even where one is reachable, so that the editor has its
+// smallest size (1024 x 528 points) wherever it is made; with --screen-size
+// the editor takes the size it gets on the screen of $DISPLAY (on a 1920 x
+// 1080 screen 1728 x 923 points, tall enough for the whole panel), and is
+// still drawn headless.
+// Exit codes: 0 done, 1 wrong arguments, 2 the PNG could not be written,
+// 3 the editor could not be opened or drawn.
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "editor/velmora_ui_maker.h"
+#include "editor_picture/editor_frames.h"
+#include "editor_picture/host_session.h"
+#include "gui/render.h"
+
+namespace {
+
+constexpr int exit_usage = 1;
+constexpr int exit_file = 2;
+constexpr int exit_editor = 3;
+
+constexpr const char* usage_text =
+    "usage: editor_picture --out <png> [--scale <pixels per point>] [--screen-size]\n";
+
+int run(const std::string& out, double scale, bool screen_size)
+{
+    // No desktop: screens measure nothing, so the editor takes its smallest size.
+    if (!screen_size)
+        unsetenv("DISPLAY");
+    hv1::register_velmora_ui();
+    hv1::editor_picture::use_editor_frames_factory();
+
+    hv1::editor_picture::host_session session;
+    std::string error;
+    if (!session.apply(hv1::editor_picture::chart_look(), error)) {
+        std::fprintf(stderr, "editor_picture: %s\n", error.c_str());
+        return exit_editor;
+    }
+    if (!session.open(hv1::editor_picture::make_headless_window())) {
+        std::fprintf(stderr, "editor_picture: the editor did not open its frame\n");
+        return exit_editor;
+    }
+    session.pass();
+    const auto picture = hv1::editor_picture::render_headless(*session.frame(), scale);
+    if (!picture) {
+        std::fprintf(stderr, "editor_picture: the frame could not be drawn\n");
+        return exit_editor;
+    }
+    if (!hv1::gui::write_png(picture, out)) {
+        std::fprintf(stderr, "editor_picture: cannot write %s\n", out.c_str());
+        return exit_file;
+    }
+    const hv1::rect size = session.window_rect();
+    std::printf("editor_picture: %d x %d points at %g pixels per point: %s\n", size.width, size.height, scale,
+                out.c_str());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string out;
+    double scale = 1.;
+    bool screen_size = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--screen-size") {
+            screen_size = true;
+        } else if ((arg == "--out" || arg == "--scale") && i + 1 < argc) {
+            const char* value = argv[++i];
+            if (arg == "--out") {
+                out = value;
+                continue;
+            }
+            char* end = nullptr;
+            scale = std::strtod(value, &end);
+            if (end == value || *end != '\0' || !(scale > 0.) || scale > 8.) {
+                std::fprintf(stderr, "editor_picture: --scale wants a number above 0 and at most 8, not \"%s\"\n",
+                             value);
+                return exit_usage;
+            }
+        } else {
+            std::fputs(usage_text, arg == "--help" ? stdout : stderr);
+            return arg == "--help" ? 0 : exit_usage;
+        }
+    }
+    if (out.empty()) {
+        std::fputs(usage_text, stderr);
+        return exit_usage;
+    }
+    try {
+        return run(out, scale, screen_size);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "editor_picture: %s\n", failure.what());
+        return exit_editor;
+    }
+}
