@@ -92,6 +92,7 @@ struct session_parts {
     {
         set_view_maker([this](std::weak_ptr<icomponent_v1>) { return view; });
         component->initialize(host);
+        hue = std::dynamic_pointer_cast<cparameter_continuous_v1>(component->get_parameter(std::string("Master Hue")));
         component->create_view();
         source = float_frame(width, height, pixels);
         worker = std::make_unique<preview_worker>(component, host, source);
@@ -130,8 +131,7 @@ struct session_parts {
     std::shared_ptr<copying_view> view = std::make_shared<copying_view>();
     std::shared_ptr<icomponent_v1> component = make_effect_component();
     std::shared_ptr<ofx_host_interface> host = std::make_shared<ofx_host_interface>(component);
-    std::shared_ptr<cparameter_continuous_v1> hue =
-        std::dynamic_pointer_cast<cparameter_continuous_v1>(component->get_parameter(std::string("Master Hue")));
+    std::shared_ptr<cparameter_continuous_v1> hue;
     std::vector<float> pixels;
     std::shared_ptr<image> source;
     std::unique_ptr<preview_worker> worker;
