@@ -121,7 +121,13 @@ TEST(OfxPreviewSet, HugeSourcesOfEveryDepthShrinkTo3840)
     } cases[] = {
         {image_format_rgba8, 4, 20000, 2000, {3840, 384}},
         {image_format_rgba16, 8, 20000, 2000, {3840, 384}},
+#ifndef __SANITIZE_THREAD__
         {image_format_rgba_float, 16, 20000, 20000, {3840, 3840}},
+#else
+        // ThreadSanitizer records every read in memory of its own, four times
+        // the size of what is read: 6.4 GB would take 25 GB.
+        {image_format_rgba_float, 16, 20000, 2000, {3840, 384}},
+#endif
     };
     for (const auto& depth : cases) {
         const std::size_t length = depth.width * depth.height * depth.bytes;

@@ -142,31 +142,36 @@ TEST_F(worker_fixture, FirstRequestRendersTheFullSetAndHandsItOverOnTheAskingThr
     worker.stop();
 }
 
-// The rebuild's sleep stands for a slow machine: 130 ms or more (and less
-// than 240) for the first full render gives a drag set of half the side.
-TEST_F(worker_fixture, SlowFullRenderMakesDragsRenderTheHalfSizeSet)
+// The rebuild's sleep stands for a slow machine: a first full render of more
+// than 120 ms makes the drag set smaller, by halving (the exact sides for
+// each time are the size rule's own test).
+TEST_F(worker_fixture, SlowFullRenderMakesDragsRenderAHalvedSet)
 {
     component->rebuild_time = 130ms;
-    const grey_frame frame(3840, 2160);
+    const grey_frame frame(640, 360);
     preview_worker worker(component, host, frame.picture);
     ASSERT_TRUE(worker.start());
     worker.request_first();
     wait_for_hand_overs(worker, 1);
-    EXPECT_EQ(last().width, 3840u);
+    EXPECT_EQ(last().width, 640u);
     while (worker.requested())
         std::this_thread::sleep_for(1ms);
 
     component->rebuild_time = 0ms;
     worker.request(true);
     wait_for_hand_overs(worker, 2);
-    EXPECT_EQ(last().width, 1920u);
-    EXPECT_EQ(last().height, 1080u);
+    const auto drag = last();
+    EXPECT_LT(drag.width, 640u);
+    EXPECT_GT(drag.width, 0u);
+    EXPECT_EQ(640u % drag.width, 0u);
+    EXPECT_EQ(((640u / drag.width) & (640u / drag.width - 1)), 0u) << "not a halving: " << drag.width;
+    EXPECT_EQ(drag.height * 640u, drag.width * 360u);
     EXPECT_TRUE(worker.editing());
 
     // The gesture has ended: the full set again.
     worker.request(false);
     wait_for_hand_overs(worker, 3);
-    EXPECT_EQ(last().width, 3840u);
+    EXPECT_EQ(last().width, 640u);
     EXPECT_FALSE(worker.editing());
 }
 
