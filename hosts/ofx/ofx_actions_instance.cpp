@@ -11,6 +11,7 @@
 #include "ofx_host_interface.h"
 #include "ofx_instances.h"
 #include "ofx_params_sync.h"
+#include "ofx_pending_writes.h"
 #include "ofx_shell_state.h"
 #include "ofx_state_codec.h"
 #include "shared/log.h"
@@ -90,13 +91,17 @@ OfxStatus CreateInstance(OfxImageEffectHandle instance)
 OfxStatus InstanceChanged(OfxImageEffectHandle instance, OfxPropertySetHandle in_args)
 {
     const std::uint64_t token = token_of(instance);
+    // The entry's copy keeps the instance alive even if it is being
+    // destroyed meanwhile; a destroyed instance is not found at all.
+    const auto entry = token != 0 ? instance_map().find(token) : std::nullopt;
+    // Writes are allowed here: what the host refused during a render goes now.
+    if (entry && entry->data && entry->component)
+        retry_pending_writes(instance, *entry->data, entry->component);
     char* name = nullptr;
     const OfxStatus status = gHostSuites.property->propGetString(in_args, kOfxPropName, 0, &name);
-    if (status != kOfxStatOK || name == nullptr || std::strcmp(name, open_gui_param_name) != 0 || token == 0)
+    if (status != kOfxStatOK || name == nullptr || std::strcmp(name, open_gui_param_name) != 0)
         return status;
-    // The entry's copy keeps the flag alive even if the instance is being
-    // destroyed meanwhile; a destroyed instance is not found at all.
-    if (const auto entry = instance_map().find(token); entry && entry->data) {
+    if (entry && entry->data) {
         log("Open GUI requested!");
         entry->data->open_gui.store(true);
     }

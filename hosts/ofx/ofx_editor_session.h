@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "ofx_pixels.h"
+#include "ofx_preview_worker.h"
 #include "shared/image.h"
 
 namespace hv1 {
@@ -29,7 +30,16 @@ std::shared_ptr<image> editor_source_image(const ofx_image_view& source);
 // the main thread, or one whose host keeps the main thread waiting for it,
 // can never end up waiting for itself. The render action writes the changed
 // parameters and the state back to the host once this returns.
+//
+// The window opens unparented, centred on the main screen, when the host
+// offers no window to parent it on (no Linux host does); a host that names
+// a window but hands out none ends the session at once. A preview worker
+// renders the frame on its own thread while the editor runs here.
 void run_editor_session(const std::shared_ptr<icomponent_v1>& component, const std::shared_ptr<ihost_v1>& host,
                         const std::shared_ptr<image>& source_image);
+
+// The same with the worker's thread started by starter (tests make it fail).
+void run_editor_session(const std::shared_ptr<icomponent_v1>& component, const std::shared_ptr<ihost_v1>& host,
+                        const std::shared_ptr<image>& source_image, const preview_worker::thread_starter& starter);
 
 } // namespace hv1

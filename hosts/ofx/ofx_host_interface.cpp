@@ -27,4 +27,6 @@ void ofx_host_interface::notify(event e)
 
 int ofx_host_interface::pop_dirty_param() { return dirty_params.pop(); }
 
+void ofx_host_interface::keep_dirty_param(int index) { dirty_params.insert(index); }
+
 } // namespace hv1

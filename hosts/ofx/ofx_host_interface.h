@@ -27,6 +27,8 @@ public:
 
     // The smallest index in the dirty set, removed from it; -1 when empty.
     virtual int pop_dirty_param();
+    // Puts an index back into the dirty set (a write the host refused).
+    void keep_dirty_param(int index);
 
 private:
     std::uint32_t host_type = host_type_ofx;

@@ -20,6 +20,12 @@ struct ofx_instance_data {
     // Set by "Open GUI" on the host's interface thread, taken by the next
     // render on a render thread.
     std::atomic<bool> open_gui{false};
+    // An editor session's changes or state that the host refused to take
+    // during the render (writes are only sure to be allowed in the
+    // instance-changed action); pending_time is the rendered frame's time
+    // they are written at.
+    std::atomic<bool> writes_pending{false};
+    std::atomic<double> pending_time{0.0};
 };
 
 // The host keeps the token itself in the pointer-sized instance data, not

@@ -1,7 +1,9 @@
 #include "ofx_params_sync.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "ofx_host_interface.h"
 #include "ofx_shell_state.h"
@@ -39,13 +41,12 @@ bool read_host_value(OfxParamHandle handle, double time, Out*... out)
 }
 
 template <typename... Value>
-void write_host_value(OfxParamHandle handle, bool keyed, double time, Value... value)
+bool write_host_value(OfxParamHandle handle, bool keyed, double time, Value... value)
 {
     const OfxParameterSuiteV1& suite = *gHostSuites.parameter;
-    if (keyed)
-        suite.paramSetValueAtTime(handle, time, value...);
-    else
-        suite.paramSetValue(handle, value...);
+    const OfxStatus status =
+        keyed ? suite.paramSetValueAtTime(handle, time, value...) : suite.paramSetValue(handle, value...);
+    return status == kOfxStatOK;
 }
 
 void copy_to_component(const std::shared_ptr<iparameter_v1>& parameter, OfxParamHandle handle, double time)
@@ -86,31 +87,48 @@ void copy_to_component(const std::shared_ptr<iparameter_v1>& parameter, OfxParam
     }
 }
 
-void copy_to_host(const std::shared_ptr<iparameter_v1>& parameter, OfxParamHandle handle, bool keyed, double time)
+// False when the host refused the value.
+bool copy_to_host(const std::shared_ptr<iparameter_v1>& parameter, OfxParamHandle handle, bool keyed, double time)
 {
     switch (parameter->get_type()) {
     case param_type_continuous:
         if (const auto typed = std::dynamic_pointer_cast<cparameter_continuous_v1>(parameter))
-            write_host_value(handle, keyed, time, static_cast<double>(typed->get_value()));
+            return write_host_value(handle, keyed, time, static_cast<double>(typed->get_value()));
         break;
     case param_type_integral:
         if (const auto typed = std::dynamic_pointer_cast<cparameter_integral_v1>(parameter))
-            write_host_value(handle, keyed, time, static_cast<int>(typed->get_value()));
+            return write_host_value(handle, keyed, time, static_cast<int>(typed->get_value()));
         break;
     case param_type_boolean:
         if (const auto typed = std::dynamic_pointer_cast<cparameter_boolean_v1>(parameter))
-            write_host_value(handle, keyed, time, typed->get_value() ? 1 : 0);
+            return write_host_value(handle, keyed, time, typed->get_value() ? 1 : 0);
         break;
     case param_type_color:
         if (const auto typed = std::dynamic_pointer_cast<cparameter_color_v1>(parameter)) {
             const param_argb colour = typed->get_value();
-            write_host_value(handle, keyed, time, static_cast<double>(colour.r), static_cast<double>(colour.g),
-                             static_cast<double>(colour.b), static_cast<double>(colour.a));
+            return write_host_value(handle, keyed, time, static_cast<double>(colour.r),
+                                    static_cast<double>(colour.g), static_cast<double>(colour.b),
+                                    static_cast<double>(colour.a));
         }
         break;
     default:
         break;
     }
+    return true; // nothing to write
+}
+
+std::shared_ptr<ofx_host_interface> adapter_of(icomponent_v1& component)
+{
+    return std::dynamic_pointer_cast<ofx_host_interface>(component.get_host());
+}
+
+// Empties the adapter's dirty set: the indices it held, ascending.
+std::vector<int> take_dirty_params(ofx_host_interface& adapter)
+{
+    std::vector<int> taken;
+    for (int i = adapter.pop_dirty_param(); i != -1; i = adapter.pop_dirty_param())
+        taken.push_back(i);
+    return taken;
 }
 
 } // namespace
@@ -121,27 +139,34 @@ void SetAllParamsToComponent(OfxImageEffectHandle instance, const std::shared_pt
     const OfxParamSetHandle set = param_set_of(instance);
     if (set == nullptr)
         return;
+    // Changes the host has not taken yet are not overwritten by its old
+    // values; they wait, still dirty, for a write the host allows.
+    const auto adapter = adapter_of(*component);
+    const std::vector<int> unwritten = adapter ? take_dirty_params(*adapter) : std::vector<int>{};
     const int count = component->get_parameter_count();
     for (int i = 0; i < count; ++i) {
         const auto parameter = component->get_parameter(i);
-        if (!parameter)
+        if (!parameter || std::binary_search(unwritten.begin(), unwritten.end(), i))
             continue;
         if (const OfxParamHandle handle = host_param(set, parameter->get_name()))
             copy_to_component(parameter, handle, time);
     }
     write_dirty_params_to_host(instance, component, std::nan(""));
+    for (const int i : unwritten)
+        adapter->keep_dirty_param(i);
 }
 
-void write_dirty_params_to_host(OfxImageEffectHandle instance, const std::shared_ptr<icomponent_v1>& component,
+bool write_dirty_params_to_host(OfxImageEffectHandle instance, const std::shared_ptr<icomponent_v1>& component,
                                 double time)
 {
     const OfxParamSetHandle set = param_set_of(instance);
     if (set == nullptr)
-        return;
-    const auto adapter = std::dynamic_pointer_cast<ofx_host_interface>(component->get_host());
+        return true;
+    const auto adapter = adapter_of(*component);
     if (!adapter)
-        return;
-    for (int i = adapter->pop_dirty_param(); i != -1; i = adapter->pop_dirty_param()) {
+        return true;
+    std::vector<int> refused;
+    for (const int i : take_dirty_params(*adapter)) {
         const auto parameter = component->get_parameter(i);
         if (!parameter)
             continue;
@@ -154,8 +179,12 @@ void write_dirty_params_to_host(OfxImageEffectHandle instance, const std::shared
         const bool keyed = keys > 0 && !std::isnan(time);
         if (keyed)
             log("Setting keypoint, because parameter has keypoints activated!");
-        copy_to_host(parameter, handle, keyed, time);
+        if (!copy_to_host(parameter, handle, keyed, time))
+            refused.push_back(i);
     }
+    for (const int i : refused)
+        adapter->keep_dirty_param(i);
+    return refused.empty();
 }
 
 } // namespace hv1

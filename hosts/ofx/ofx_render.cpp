@@ -12,9 +12,9 @@
 #include "ofx_editor_session.h"
 #include "ofx_instances.h"
 #include "ofx_params_sync.h"
+#include "ofx_pending_writes.h"
 #include "ofx_render_rows.h"
 #include "ofx_shell_state.h"
-#include "ofx_state_codec.h"
 #include "shared/dispatch.h"
 #include "shared/icomponent.h"
 #include "shared/log.h"
@@ -108,22 +108,10 @@ struct row_bands {
     std::size_t count; // bands
 };
 
-// The stored state as Base64 text in "binaryStateParam".
-void store_state(OfxImageEffectHandle instance, icomponent_v1& component)
-{
-    OfxParamSetHandle set = nullptr;
-    OfxParamHandle param = nullptr;
-    if (gHostSuites.image_effect->getParamSet(instance, &set) != kOfxStatOK ||
-        gHostSuites.parameter->paramGetHandle(set, state_param_name, &param, nullptr) != kOfxStatOK)
-        return;
-    const std::string text = encode_state_text(component.get_state());
-    gHostSuites.parameter->paramSetValue(param, text.c_str());
-}
-
 // "Open GUI" was pressed: run the editor on the source frame, then hand what
 // it changed and the state to the host.
-void serve_editor_request(OfxImageEffectHandle instance, const std::shared_ptr<icomponent_v1>& component,
-                          const fetched_image& source, double time)
+void serve_editor_request(OfxImageEffectHandle instance, ofx_instance_data& data,
+                          const std::shared_ptr<icomponent_v1>& component, const fetched_image& source, double time)
 {
     if (const auto host = component->get_host()) {
         if (const auto picture = editor_source_image(read_image_view(source.handle())))
@@ -131,8 +119,7 @@ void serve_editor_request(OfxImageEffectHandle instance, const std::shared_ptr<i
         else
             log("Unsupported source image type!");
     }
-    write_dirty_params_to_host(instance, component, time);
-    store_state(instance, *component);
+    write_back_editor_changes(instance, data, component, time);
 }
 
 OfxStatus render_frame(OfxImageEffectHandle instance, OfxPropertySetHandle in_args, ofx_instance_data& data,
@@ -144,6 +131,7 @@ OfxStatus render_frame(OfxImageEffectHandle instance, OfxPropertySetHandle in_ar
     int window[4] = {0, 0, 0, 0};
     p.propGetIntN(in_args, kOfxImageEffectPropRenderWindow, 4, window);
 
+    retry_pending_writes(instance, data, component);
     SetAllParamsToComponent(instance, component, time);
 
     // Declared output first: the source is given back first.
@@ -154,7 +142,7 @@ OfxStatus render_frame(OfxImageEffectHandle instance, OfxPropertySetHandle in_ar
         throw NoImageEx{};
 
     if (data.open_gui.exchange(false))
-        serve_editor_request(instance, component, source, time);
+        serve_editor_request(instance, data, component, source, time);
 
     const std::int64_t width = std::int64_t{window[2]} - window[0];
     const std::int64_t height = std::int64_t{window[3]} - window[1];

@@ -86,6 +86,11 @@ bool window::pop_pending_messages()
     return true;
 }
 
+void window::set_pacer(pacer pause)
+{
+    pause_ = pause ? std::move(pause) : pacer(&sleep_on_this_thread);
+}
+
 void* window::content_view() const
 {
     return native_ ? native_->content_view() : nullptr;

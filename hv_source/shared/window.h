@@ -64,6 +64,9 @@ public:
     // events (when the window is visible) and pause; then run the calling
     // thread's run loop. Always true.
     bool pop_pending_messages();
+    // Replaces the pause of a session turn (empty: sleep on this thread), so
+    // that a session can give up what it holds while its thread sleeps.
+    void set_pacer(pacer pause);
 
     // The handle the editor's frame is opened in; null without a window.
     void* content_view() const;

@@ -1,14 +1,17 @@
 // ofx_render: renders a picture through the OpenFX bundle as a host does.
 //
 //   ofx_render --out after.png [--in picture.png] [--before before.png]
-//              [--lut look.cube] [--set "Sky Strength=60"]... [--bundle path/to/velmoraofx.ofx]
+//              [--lut look.cube] [--set "Sky Strength=60"]... [--bundle path/to/velmoraofx.ofx] [--gui]
 //
 // An 8-bit PNG is rendered as an 8-bit frame, a 16-bit PNG as a 16-bit one,
 // and the result is written at the same depth. Without --in the colour chart
 // is rendered (8-bit). --lut writes the look's 17^3 lattice, as the plug-in
 // applies it, to a ".cube" or ".3dl" file chosen by the path's ending; with
 // --lut, --out is optional. --set takes a host parameter name and a number
-// (the bypass also takes on/off). Exit codes: 0 done, 1 wrong arguments or
+// (the bypass also takes on/off). --gui presses the effect's "Open GUI" first:
+// the render then opens the editor on the picture, as a host's next render
+// would, and the picture is rendered with the edits once the editor window
+// has been closed (it needs a desktop: DISPLAY). Exit codes: 0 done, 1 wrong arguments or
 // parameter values, 2 a file could not be read or written, 3 the plug-in
 // could not be loaded or failed to render.
 
@@ -32,13 +35,14 @@ constexpr int exit_plugin = 3;
 
 constexpr const char* usage_text =
     "usage: ofx_render --out <png> [--in <png>] [--before <png>] [--lut <cube or 3dl>] [--set \"Name=value\"]...\n"
-    "                  [--bundle <module>]\n"
+    "                  [--bundle <module>] [--gui]\n"
     "  --in      picture to render, 8 or 16 bits per channel (default: the colour chart, 8 bits)\n"
     "  --out     where the rendered picture goes (same bit depth as the input); optional with --lut\n"
     "  --before  also write the unprocessed input there\n"
     "  --lut     write the look as a 17^3 LUT: a path ending in .cube or .3dl picks the format\n"
     "  --set     a host parameter by name, e.g. --set \"Sky Strength=60\" (repeatable)\n"
-    "  --bundle  the plug-in module (default: the velmoraofx bundle of this build)\n";
+    "  --bundle  the plug-in module (default: the velmoraofx bundle of this build)\n"
+    "  --gui     open the editor on the picture first; the edits made there are rendered on close\n";
 
 struct options {
     bool help = false;
@@ -47,6 +51,7 @@ struct options {
     std::string before;
     std::string bundle;
     std::string lut;
+    bool gui = false;
     std::vector<hv1::tools::parameter_setting> settings;
 };
 
@@ -78,6 +83,10 @@ bool parse(int argc, char** argv, options& o)
             o.help = true;
             return true;
         }
+        if (arg == "--gui") {
+            o.gui = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             std::fprintf(stderr, "ofx_render: %s needs a value\n", argv[i]);
             return false;
@@ -104,6 +113,10 @@ bool parse(int argc, char** argv, options& o)
             std::fprintf(stderr, "ofx_render: unknown option %s\n", argv[i - 1]);
             return false;
         }
+    }
+    if (o.gui && o.out.empty()) {
+        std::fprintf(stderr, "ofx_render: --gui needs --out\n");
+        return false;
     }
     if (o.out.empty() && o.lut.empty()) {
         std::fprintf(stderr, "ofx_render: --out or --lut is required\n");
@@ -174,6 +187,8 @@ int main(int argc, char** argv)
         if (!o.lut.empty())
             if (const int code = write_lut(job, o.lut); code != 0)
                 return code;
+        if (o.gui)
+            job.open_editor();
         if (!o.out.empty() && !job.render(input, output, error)) {
             std::fprintf(stderr, "ofx_render: %s\n", error.c_str());
             return exit_plugin;

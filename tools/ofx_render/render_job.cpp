@@ -104,6 +104,11 @@ bool render_job::apply(const std::vector<parameter_setting>& settings, std::stri
     return true;
 }
 
+void render_job::open_editor()
+{
+    instance_->press_open_gui();
+}
+
 bool render_job::render(const chart::png_samples& input, chart::png_samples& output, std::string& error)
 {
     if (input.bit_depth != 8 && input.bit_depth != 16) {

@@ -33,6 +33,10 @@ public:
     // effect does not have or a value outside the parameter's range.
     bool apply(const std::vector<parameter_setting>& settings, std::string& error);
 
+    // Presses "Open GUI": the next render opens the editor on its picture and
+    // renders once the editor has been closed, with the edits made in it.
+    void open_editor();
+
     // Renders 8- or 16-bit samples into samples of the same depth.
     bool render(const chart::png_samples& input, chart::png_samples& output, std::string& error);
 

@@ -225,6 +225,8 @@ OfxStatus param_object::suite_set(va_list& args, std::optional<double> time)
 {
     if (!instance_ || !has_value())
         return kOfxStatErrBadHandle;
+    if (owner_.refusing_writes())
+        return kOfxStatFailed;
     param_data value;
     if (is_text()) {
         const char* text = va_arg(args, const char*);

@@ -135,6 +135,12 @@ public:
     double current_time() const noexcept { return current_time_.load(); }
     void set_current_time(double time) noexcept { current_time_.store(time); }
 
+    // While set, paramSetValue and paramSetValueAtTime fail with
+    // kOfxStatFailed and change nothing, as hosts that allow writes only
+    // outside a render do.
+    bool refusing_writes() const noexcept { return refusing_writes_.load(); }
+    void set_refusing_writes(bool refusing) noexcept { refusing_writes_.store(refusing); }
+
 private:
     static constexpr std::uint32_t live_magic = 0x6f667073; // "spfo"
     std::uint32_t magic_ = live_magic;
@@ -143,6 +149,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::unique_ptr<param_object>> params_;
     std::atomic<double> current_time_{0.0};
+    std::atomic<bool> refusing_writes_{false};
 };
 
 const OfxParameterSuiteV1& parameter_suite() noexcept;

@@ -310,7 +310,9 @@ OfxStatus test_instance::render(frame* source, frame* output, OfxRectI window, d
     args.define_string(kOfxImageEffectPropFieldToRender, 1, {"OfxImageFieldNone"});
     args.define_int("OfxImageEffectPropSequentialRenderStatus", 1, {0});
     args.define_int("OfxImageEffectPropInteractiveRenderStatus", 1, {0});
+    effect_->params().set_refusing_writes(refuse_writes_during_render_);
     const OfxStatus status = host_.call(kOfxImageEffectActionRender, handle(), args.handle());
+    effect_->params().set_refusing_writes(false);
 
     if (source_clip != nullptr)
         source_clip->attach(nullptr);

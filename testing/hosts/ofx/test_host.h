@@ -186,6 +186,9 @@ public:
     {
         return render(&source, &output, output.bounds(), time);
     }
+    // While on, the host refuses every parameter write made during a render
+    // action (kOfxStatFailed), as some hosts do.
+    void refuse_writes_during_render(bool refuse) noexcept { refuse_writes_during_render_ = refuse; }
     // What abort() answers the plug-in.
     void set_aborting(bool aborting) noexcept { effect_->set_aborting(aborting); }
     // Images of this instance that the plug-in holds now.
@@ -205,6 +208,7 @@ private:
     std::unique_ptr<effect_object> effect_;
     OfxStatus create_status_ = kOfxStatOK;
     bool destroyed_ = false;
+    bool refuse_writes_during_render_ = false;
     std::mutex render_mutex_;
 };
 

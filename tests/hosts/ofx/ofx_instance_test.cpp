@@ -82,7 +82,8 @@ TEST_F(OfxInstance, OpenGuiStoresTheStateOfTheCurrentValues)
 
     const std::string text = store_through_open_gui(*instance);
     EXPECT_TRUE(syslog_capture::contains("Open GUI requested!"));
-    EXPECT_TRUE(syslog_capture::contains("No editor available."));
+    // No desktop here (DISPLAY is cleared for these tests): no window opens.
+    EXPECT_TRUE(syslog_capture::contains("No window created."));
     ASSERT_EQ(text.size(), 2124u);
 
     const std::vector<std::uint8_t> blob = decode_base64(text);
@@ -116,7 +117,7 @@ TEST_F(OfxInstance, OpenGuiRequestIsServedByOneRenderOnly)
     frame output(bit_depth::f32, {0, 0, 1, 1});
     ASSERT_EQ(instance->render(source, output), kOfxStatOK);
     EXPECT_EQ(instance->stored_state(), first);
-    EXPECT_EQ(syslog_capture::count("No editor available."), 1u);
+    EXPECT_EQ(syslog_capture::count("No window created."), 1u);
 }
 
 TEST_F(OfxInstance, StoredStateRestoresAllRecords)

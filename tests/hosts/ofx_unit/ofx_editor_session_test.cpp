@@ -60,14 +60,5 @@ TEST(OfxEditorSource, RowsFollowTheHostsRowBytes)
     EXPECT_EQ(downwards->row(3), pixels.data() + 3 * stride);
 }
 
-TEST(OfxEditorSession, LogsThatNoEditorIsAvailable)
-{
-    std::vector<std::string> lines;
-    set_log_sink([&lines](std::string_view line) { lines.emplace_back(line); });
-    run_editor_session(nullptr, nullptr, nullptr);
-    set_log_sink({});
-    EXPECT_EQ(lines, std::vector<std::string>{"No editor available."});
-}
-
 } // namespace
 } // namespace hv1

@@ -1,0 +1,192 @@
+#include "ofx_preview_worker.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <exception>
+#include <utility>
+
+#include "ofx_preview_size.h"
+#include "shared/dispatch.h"
+#include "shared/icomponent.h"
+#include "shared/ihost.h"
+#include "shared/log.h"
+#include "shared/span_transform.h"
+
+namespace hv1 {
+
+namespace {
+
+// Pixels of a row go through in blocks copied out of and into the images,
+// so the loop allocates nothing and reads no pixel through a cast.
+constexpr std::size_t block_pixels = 64;
+
+void render_preview_row(icomponent_v1& component, const span_transform* span, const image& input, image& output,
+                        std::uint64_t i)
+{
+    const std::uint8_t* in = input.row(i);
+    std::uint8_t* out = output.row(i);
+    argb_float source[block_pixels];
+    argb_float result[block_pixels];
+    for (std::uint64_t x = 0; x < input.width; x += block_pixels) {
+        const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(block_pixels, input.width - x));
+        std::memcpy(source, in + x * sizeof(argb_float), count * sizeof(argb_float));
+        if (span != nullptr) {
+            span->transform_span(source, result, count);
+        } else {
+            for (std::size_t k = 0; k < count; ++k)
+                component.transform_pixel(static_cast<std::int64_t>(x + k), static_cast<std::int64_t>(i), &source[k],
+                                          &result[k]);
+        }
+        std::memcpy(out + x * sizeof(argb_float), result, count * sizeof(argb_float));
+    }
+}
+
+} // namespace
+
+std::thread preview_worker::start_thread(std::function<void()> body)
+{
+    return std::thread(std::move(body));
+}
+
+preview_worker::preview_worker(std::shared_ptr<icomponent_v1> component, std::shared_ptr<ihost_v1> host,
+                               std::shared_ptr<const image> source)
+    : component_(std::move(component)), host_(std::move(host)), source_(std::move(source))
+{
+}
+
+preview_worker::~preview_worker()
+{
+    stop();
+}
+
+bool preview_worker::start(const thread_starter& starter)
+{
+    try {
+        thread_ = starter([this] { run(); });
+    } catch (const std::exception&) {
+        return false;
+    }
+    return thread_.joinable();
+}
+
+void preview_worker::request_first()
+{
+    set_request(false, true);
+}
+
+void preview_worker::request(bool editing)
+{
+    set_request(editing, !editing);
+}
+
+void preview_worker::set_request(bool editing, bool not_editing)
+{
+    {
+        // Set under the lock, so the worker cannot miss the wake-up between
+        // its test and its wait.
+        const std::lock_guard lock(request_mutex_);
+        editing_ = editing;
+        not_editing_ = not_editing;
+        request_ = true;
+    }
+    request_cv_.notify_one();
+}
+
+void preview_worker::stop()
+{
+    {
+        const std::lock_guard lock(request_mutex_);
+        stop_ = true;
+    }
+    request_cv_.notify_one();
+    if (thread_.joinable())
+        thread_.join();
+    tasks_.discard();
+}
+
+void preview_worker::run()
+{
+    // Nothing may leave the thread: a worker that fails ends, and the
+    // session goes on without new previews.
+    try {
+        build_preview_images(*source_, full_, full_preview_side);
+        serve_requests();
+    } catch (const std::exception& e) {
+        log_noexcept("Preview worker error: {0}", e.what());
+    }
+}
+
+void preview_worker::serve_requests()
+{
+    for (;;) {
+        {
+            std::unique_lock lock(request_mutex_);
+            request_cv_.wait(lock, [this] { return request_.load() || stop_.load(); });
+            if (stop_)
+                return;
+        }
+        preview_set* chosen = nullptr;
+        if (editing_ && reduced_.complete())
+            chosen = &reduced_;
+        else if (not_editing_ && full_.complete())
+            chosen = &full_;
+        if (chosen == nullptr) {
+            request_ = false;
+            continue;
+        }
+
+        const auto t0 = std::chrono::steady_clock::now();
+        render(*chosen);
+        const auto t1 = std::chrono::steady_clock::now();
+        post_result(*chosen);
+        // The drag set is decided once, from the first full render.
+        if (chosen == &full_ && !reduced_.complete())
+            decide_reduced(t1 - t0);
+        request_ = false;
+    }
+}
+
+void preview_worker::render(preview_set& chosen)
+{
+    const image& input = *chosen.input;
+    image& output = *chosen.output;
+    const std::lock_guard lock(component_mutex_);
+    // Through the adapter: clears the component's dirty flag, and the
+    // component rebuilds its lattice from the current parameters.
+    host_->notify(event{event_render_setup, invalid_id, chosen.input, {}});
+    const span_transform* span = find_span_transform(*component_);
+    dispatch_apply(static_cast<std::size_t>(input.height), [&](std::size_t i) {
+        render_preview_row(*component_, span, input, output, static_cast<std::uint64_t>(i));
+    });
+}
+
+void preview_worker::post_result(const preview_set& chosen)
+{
+    // The display image of the set just rendered: the flags may already
+    // hold a newer request for the other set.
+    std::shared_ptr<image> shown = chosen.display;
+    {
+        const std::lock_guard lock(tasks_.mutex());
+        copy_image(*shown, *chosen.output);
+    }
+    tasks_.post([host = host_, input = chosen.input, shown, &handover = tasks_.mutex()] {
+        log("even render.");
+        // The worker does not fill the display image while the view takes
+        // its copy of it.
+        const std::lock_guard lock(handover);
+        host->notify(event{event_render, invalid_id, input, shown});
+        host->notify(event{event_render_setdown, invalid_id, {}, {}});
+    });
+}
+
+void preview_worker::decide_reduced(std::chrono::nanoseconds full_render_time)
+{
+    const image& full = *full_.input;
+    if (const auto side = reduced_preview_side(full.width, full.height, full_render_time))
+        build_preview_images(*source_, reduced_, *side);
+    else
+        reduced_ = full_;
+}
+
+} // namespace hv1

@@ -1,0 +1,260 @@
+// The whole editor in an OpenFX session, driven with real pointer input
+// (XTest) as a user would: "Open GUI" and a render open it on the host's
+// frame, a wheel pad and a slider are dragged and the preview changes on
+// screen, undo takes the slider back, and the window is closed with its
+// close box or with the toolbar's close button. The host then holds the
+// edits (the toolbar's button resets them first: it is "reset and close"),
+// keyed at the render's time where it animates them, and the stored state
+// carries the look into a fresh instance.
+
+#include "ofx_session_fixture.h"
+#include "xtest_user.h"
+
+#include <algorithm>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "editor/controls/chv_button.h"
+#include "editor/controls/chv_color_wheel_xy_pad.h"
+#include "editor/preview/chv_scroll_view.h"
+#include "editor/toolbar/chv_plugin_toolbar.h"
+#include "editor/velmora_ui.h"
+#include "editor/velmora_ui_maker.h"
+#include "gui/controls/ccontrol.h"
+#include "gui/cframe.h"
+#include "shared/cparameter_typed.h"
+#include "shared/iparameter.h"
+#include "shared/view_maker.h"
+#include "tests/editor/picture/view_tree.h"
+
+namespace hv1::test::ofx {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The editor with its views open to the test.
+class probed_ui : public velmora_ui {
+public:
+    using velmora_ui::velmora_ui;
+    VSTGUI::CFrame* get_frame() const { return frame; }
+    VSTGUI::CView* get_preview_area() const { return preview_scroll_view; }
+    CHVColorWheelXYPad* master_pad() const { return wheel_pads[0]; }
+    VSTGUI::CControl* control_of(const char* parameter) const
+    {
+        for (VSTGUI::CControl* c : parameter_controls)
+            if (c != nullptr && c->getTag() == static_cast<std::int32_t>(uid(parameter).value()))
+                return c;
+        return nullptr;
+    }
+};
+
+// Where the user finds things in the frame's window, taken on the
+// session's thread.
+struct places {
+    VSTGUI::CRect preview, pad, slider, undo, close;
+    std::string pad_angle, pad_radius;
+};
+
+float continuous(icomponent_v1& component, const std::string& name)
+{
+    const auto p = std::dynamic_pointer_cast<cparameter_continuous_v1>(component.get_parameter(name));
+    return p ? p->get_value() : -1.0f;
+}
+
+std::string name_of(icomponent_v1& component, std::uint32_t id)
+{
+    const auto p = component.get_parameter(uid::from_value(id));
+    return p ? p->get_name() : std::string();
+}
+
+constexpr const char* slider_parameter = "Global Chroma";
+
+class OfxSessionInput : public OfxSessionTest {
+protected:
+    void SetUp() override
+    {
+        set_view_maker([](std::weak_ptr<icomponent_v1> owner) -> std::shared_ptr<iview_v1> {
+            return std::make_shared<probed_ui>(std::move(owner));
+        });
+        OfxSessionTest::SetUp();
+    }
+    void TearDown() override
+    {
+        OfxSessionTest::TearDown();
+        register_velmora_ui();
+    }
+
+    // Takes the places of the controls once the editor shows.
+    void probe_places()
+    {
+        at_next_turn(50ms, [this] {
+            const auto ui = std::dynamic_pointer_cast<probed_ui>(component->get_view());
+            ASSERT_NE(ui, nullptr);
+            ASSERT_NE(ui->get_frame(), nullptr);
+            const auto* toolbar = test::find_view<CHVPluginToolbar>(*ui->get_frame());
+            ASSERT_NE(toolbar, nullptr);
+            ASSERT_NE(ui->master_pad(), nullptr);
+            ASSERT_NE(ui->control_of(slider_parameter), nullptr);
+            places found;
+            found.preview = test::rect_in_frame(*ui->get_preview_area());
+            found.pad = test::rect_in_frame(*ui->master_pad());
+            found.slider = test::rect_in_frame(*ui->control_of(slider_parameter));
+            found.undo = test::rect_in_frame(*toolbar->undo_button);
+            found.close = test::rect_in_frame(*toolbar->close_button);
+            found.pad_angle = name_of(*component, ui->master_pad()->getAngleUid());
+            found.pad_radius = name_of(*component, ui->master_pad()->getRadiusUid());
+            const std::lock_guard lock(places_mutex);
+            found_places = found;
+        });
+    }
+
+    std::optional<places> wait_for_places()
+    {
+        for (int i = 0; i < 2000; ++i) {
+            {
+                const std::lock_guard lock(places_mutex);
+                if (found_places)
+                    return found_places;
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+        return std::nullopt;
+    }
+
+    // The preview area's pixels as the window shows them now.
+    static std::vector<std::uint32_t> preview_pixels(Display* display, Window content, const VSTGUI::CRect& area)
+    {
+        XSync(display, False);
+        return window_pixels(display, content, static_cast<int>(area.left) + 4, static_cast<int>(area.top) + 4,
+                             static_cast<int>(area.getWidth()) - 8, static_cast<int>(area.getHeight()) - 8);
+    }
+
+    // Waits for one more handed-over preview than `before` and lets the
+    // editor draw it.
+    static bool wait_for_new_preview(std::size_t before)
+    {
+        const bool arrived = wait_for_previews(before + 1);
+        std::this_thread::sleep_for(300ms);
+        return arrived;
+    }
+
+    // The user's whole visit: look, drag the pad and the slider, undo, and
+    // close with the toolbar's button or (false) leave it to the close box.
+    bool edit_and_close(Display* display, Window top, bool toolbar_close)
+    {
+        const auto where = wait_for_places();
+        EXPECT_TRUE(where.has_value());
+        if (!where)
+            return true;
+        used = *where;
+        const Window content = first_child(display, top);
+        std::this_thread::sleep_for(300ms);
+        const auto first = preview_pixels(display, content, where->preview);
+        // The host's frame, graded: a ramp, not one flat colour.
+        EXPECT_GT(std::count(first.begin(), first.end(), first.front()), 0);
+        EXPECT_LT(static_cast<std::size_t>(std::count(first.begin(), first.end(), first.front())), first.size());
+
+        const VSTGUI::CPoint centre = where->pad.getCenter();
+        std::size_t shown = syslog_capture::count("even render.");
+        drag(display, content, static_cast<int>(centre.x), static_cast<int>(centre.y),
+             static_cast<int>(centre.x + where->pad.getWidth() * 0.3), static_cast<int>(centre.y - where->pad.getHeight() * 0.2));
+        EXPECT_TRUE(wait_for_new_preview(shown));
+        const auto after_pad = preview_pixels(display, content, where->preview);
+        EXPECT_NE(after_pad, first) << "the pad's drag did not change the preview";
+
+        const VSTGUI::CRect& s = where->slider;
+        shown = syslog_capture::count("even render.");
+        const bool horizontal = s.getWidth() >= s.getHeight();
+        const int y_mid = static_cast<int>(s.getCenter().y);
+        const int x_mid = static_cast<int>(s.getCenter().x);
+        if (horizontal)
+            drag(display, content, x_mid, y_mid, static_cast<int>(s.left + s.getWidth() * 0.9), y_mid);
+        else
+            drag(display, content, x_mid, y_mid, x_mid, static_cast<int>(s.top + s.getHeight() * 0.1));
+        EXPECT_TRUE(wait_for_new_preview(shown));
+        const auto after_slider = preview_pixels(display, content, where->preview);
+        EXPECT_NE(after_slider, after_pad) << "the slider's drag did not change the preview";
+
+        shown = syslog_capture::count("even render.");
+        click_at(display, content, static_cast<int>(where->undo.getCenter().x), static_cast<int>(where->undo.getCenter().y));
+        EXPECT_TRUE(wait_for_new_preview(shown));
+        EXPECT_EQ(preview_pixels(display, content, where->preview), after_pad) << "undo did not bring the pad's look back";
+
+        if (!toolbar_close)
+            return true;
+        click_at(display, content, static_cast<int>(where->close.getCenter().x), static_cast<int>(where->close.getCenter().y));
+        return false;
+    }
+
+    // The host's values and the stored state after the session: the pad's
+    // edit, or, after the toolbar's close button (which resets the effect to
+    // where the session began), the look the session started with.
+    void expect_edits_reached_the_host(double time, bool cancelled)
+    {
+        const float angle = continuous(*component, used.pad_angle);
+        const float radius = continuous(*component, used.pad_radius);
+        if (cancelled)
+            EXPECT_EQ(radius, 0.0f) << used.pad_radius;
+        else
+            EXPECT_NE(radius, 0.0f) << used.pad_radius;
+        // Undo took the slider back to where it was.
+        EXPECT_EQ(continuous(*component, slider_parameter), slider_before);
+        EXPECT_EQ(instance->value(used.pad_angle, time), static_cast<double>(angle));
+        EXPECT_EQ(instance->value(used.pad_radius, time), static_cast<double>(radius));
+        // Animated by the host: a key at the render's time (the edit, or the
+        // reset's return to the first value, both changes inside the plug-in).
+        EXPECT_EQ(instance->key_count(used.pad_radius), 3u);
+
+        instance_options options{instance->stored_state(), {}};
+        for (int i = 0; i < component->get_parameter_count(); ++i)
+            options.missing_params.push_back(component->get_parameter(i)->get_name());
+        auto fresh = host.create_instance(options);
+        ASSERT_EQ(fresh->create_status(), kOfxStatOK);
+        const auto restored = component_of(*fresh);
+        EXPECT_EQ(continuous(*restored, used.pad_angle), angle);
+        EXPECT_EQ(continuous(*restored, used.pad_radius), radius);
+        EXPECT_EQ(continuous(*restored, slider_parameter), slider_before);
+    }
+
+    void run(bool toolbar_close)
+    {
+        // The master pad's radius is animated by the host.
+        const std::string radius = "Master Chroma";
+        instance->set_key(radius, 0, 0);
+        instance->set_key(radius, 10, 0);
+        slider_before = continuous(*component, slider_parameter);
+        probe_places();
+        frame source(bit_depth::f32, {0, 0, 480, 270});
+        frame output(bit_depth::f32, {0, 0, 480, 270});
+        for (int y = 0; y < 270; ++y)
+            for (int x = 0; x < 480; ++x)
+                source.set(x, y, {x / 480.0, y / 270.0, 0.3, 1.0});
+        EXPECT_EQ(run_session(*instance, source, output, 5.0,
+                              [this, toolbar_close](Display* display, Window top) {
+                                  return edit_and_close(display, top, toolbar_close);
+                              }),
+                  kOfxStatOK);
+        EXPECT_TRUE(window_seen);
+        ASSERT_EQ(used.pad_radius, radius);
+        expect_edits_reached_the_host(5.0, toolbar_close);
+    }
+
+    std::mutex places_mutex;
+    std::optional<places> found_places;
+    places used;
+    float slider_before = 0.0f;
+};
+
+TEST_F(OfxSessionInput, DragUndoAndTheCloseBox)
+{
+    run(false);
+}
+
+TEST_F(OfxSessionInput, DragUndoAndTheToolbarsCloseButton)
+{
+    run(true);
+}
+
+} // namespace
+} // namespace hv1::test::ofx

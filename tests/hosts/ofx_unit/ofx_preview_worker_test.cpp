@@ -1,0 +1,242 @@
+#include "ofx_preview_worker.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <system_error>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "shared/ccomponent.h"
+#include "shared/chost.h"
+#include "shared/log.h"
+
+namespace hv1 {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Inverts colour; a lattice rebuild (event 5) takes as long as asked; every
+// hand-over (event 6) is recorded with its image's size and a pixel.
+class preview_component : public ccomponent_v1 {
+public:
+    void transform_pixel(std::int64_t, std::int64_t, const argb_float* in, argb_float* out) override
+    {
+        *out = {in->a, 1.0f - in->r, 1.0f - in->g, 1.0f - in->b};
+    }
+
+    void notify(event e) override
+    {
+        if (e.type == event_render_setup) {
+            rebuilds_started.fetch_add(1);
+            std::this_thread::sleep_for(rebuild_time.load());
+            rebuilds.fetch_add(1);
+        }
+        if (e.type == event_render) {
+            const auto picture = e.result_image.lock();
+            const auto input = e.source_image.lock();
+            ASSERT_NE(picture, nullptr);
+            ASSERT_NE(input, nullptr);
+            shown s{picture->width, picture->height, input->width, {}};
+            if (picture->width != 0 && picture->height != 0)
+                std::memcpy(&s.first, picture->row(0), sizeof s.first);
+            const std::lock_guard lock(mutex);
+            handed_over.push_back(s);
+        }
+        if (e.type == event_render_setdown)
+            setdowns.fetch_add(1);
+    }
+
+    struct shown {
+        std::uint64_t width, height, input_width;
+        argb_float first;
+    };
+    std::atomic<std::chrono::milliseconds> rebuild_time{0ms};
+    std::atomic<int> rebuilds_started{0};
+    std::atomic<int> rebuilds{0};
+    std::atomic<int> setdowns{0};
+    std::mutex mutex;
+    std::vector<shown> handed_over;
+};
+
+// A grey RGBA float frame of width × height.
+struct grey_frame {
+    grey_frame(std::uint64_t width, std::uint64_t height) : pixels(width * height * 4, 0.25f)
+    {
+        picture->data = reinterpret_cast<std::uint8_t*>(pixels.data());
+        picture->width = width;
+        picture->height = height;
+        picture->row_bytes = width * 16;
+        picture->format = image_format_rgba_float;
+        picture->flipped = 1;
+    }
+    std::vector<float> pixels;
+    std::shared_ptr<image> picture = std::make_shared<image>();
+};
+
+struct worker_fixture : ::testing::Test {
+    void SetUp() override
+    {
+        component->initialize(host);
+        set_log_sink([this](std::string_view line) {
+            const std::lock_guard lock(log_mutex);
+            lines.emplace_back(line);
+        });
+    }
+    void TearDown() override { set_log_sink({}); }
+
+    // Runs the posted hand-overs on this thread until count have arrived.
+    void wait_for_hand_overs(preview_worker& worker, std::size_t count)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (handed_over() < count && std::chrono::steady_clock::now() < deadline) {
+            worker.run_posted_tasks();
+            std::this_thread::sleep_for(1ms);
+        }
+        ASSERT_EQ(handed_over(), count);
+    }
+    std::size_t handed_over()
+    {
+        const std::lock_guard lock(component->mutex);
+        return component->handed_over.size();
+    }
+    preview_component::shown last()
+    {
+        const std::lock_guard lock(component->mutex);
+        return component->handed_over.back();
+    }
+    std::size_t logged(std::string_view line)
+    {
+        const std::lock_guard lock(log_mutex);
+        return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
+    }
+
+    std::shared_ptr<preview_component> component = std::make_shared<preview_component>();
+    std::shared_ptr<chost_v1> host = std::make_shared<chost_v1>(component);
+    std::mutex log_mutex;
+    std::vector<std::string> lines;
+};
+
+TEST_F(worker_fixture, FirstRequestRendersTheFullSetAndHandsItOverOnTheAskingThread)
+{
+    const grey_frame frame(4096, 2160);
+    preview_worker worker(component, host, frame.picture);
+    ASSERT_TRUE(worker.start());
+    worker.request_first();
+    wait_for_hand_overs(worker, 1);
+    const auto shown = last();
+    EXPECT_EQ(shown.width, 3840u);
+    EXPECT_EQ(shown.height, 2025u);
+    EXPECT_EQ(shown.input_width, 3840u);
+    EXPECT_EQ(shown.first, (argb_float{0.25f, 0.75f, 0.75f, 0.75f}));
+    EXPECT_EQ(component->setdowns.load(), 1);
+    EXPECT_EQ(logged("even render."), 1u);
+    worker.stop();
+}
+
+// The rebuild's sleep stands for a slow machine: a first full render of more
+// than 120 ms makes the drag set smaller, by halving (the exact sides for
+// each time are the size rule's own test).
+TEST_F(worker_fixture, SlowFullRenderMakesDragsRenderAHalvedSet)
+{
+    component->rebuild_time = 130ms;
+    const grey_frame frame(640, 360);
+    preview_worker worker(component, host, frame.picture);
+    ASSERT_TRUE(worker.start());
+    worker.request_first();
+    wait_for_hand_overs(worker, 1);
+    EXPECT_EQ(last().width, 640u);
+    while (worker.requested())
+        std::this_thread::sleep_for(1ms);
+
+    component->rebuild_time = 0ms;
+    worker.request(true);
+    wait_for_hand_overs(worker, 2);
+    const auto drag = last();
+    EXPECT_LT(drag.width, 640u);
+    EXPECT_GT(drag.width, 0u);
+    EXPECT_EQ(640u % drag.width, 0u);
+    EXPECT_EQ(((640u / drag.width) & (640u / drag.width - 1)), 0u) << "not a halving: " << drag.width;
+    EXPECT_EQ(drag.height * 640u, drag.width * 360u);
+    EXPECT_TRUE(worker.editing());
+
+    // The gesture has ended: the full set again.
+    worker.request(false);
+    wait_for_hand_overs(worker, 3);
+    EXPECT_EQ(last().width, 640u);
+    EXPECT_FALSE(worker.editing());
+}
+
+TEST_F(worker_fixture, FastFullRenderKeepsTheFullSetForDrags)
+{
+    const grey_frame frame(640, 360);
+    preview_worker worker(component, host, frame.picture);
+    ASSERT_TRUE(worker.start());
+    worker.request_first();
+    wait_for_hand_overs(worker, 1);
+    while (worker.requested())
+        std::this_thread::sleep_for(1ms);
+    worker.request(true);
+    wait_for_hand_overs(worker, 2);
+    EXPECT_EQ(last().width, 640u);
+}
+
+TEST_F(worker_fixture, StopFinishesTheRenderUnderWayAndDropsItsHandOver)
+{
+    component->rebuild_time = 100ms;
+    const grey_frame frame(64, 64);
+    preview_worker worker(component, host, frame.picture);
+    ASSERT_TRUE(worker.start());
+    worker.request_first();
+    while (component->rebuilds_started.load() == 0)
+        std::this_thread::sleep_for(1ms);
+    worker.stop();
+    EXPECT_EQ(worker.run_posted_tasks(), 0u);
+    EXPECT_EQ(handed_over(), 0u);
+    worker.stop(); // again: nothing
+}
+
+TEST_F(worker_fixture, ARequestBeforeTheFullSetIsBuiltWaitsForIt)
+{
+    const grey_frame frame(1, 10000);
+    preview_worker worker(component, host, frame.picture);
+    worker.request_first(); // before the thread even runs
+    ASSERT_TRUE(worker.start());
+    wait_for_hand_overs(worker, 1);
+    EXPECT_EQ(last().width, 1u);
+    EXPECT_EQ(last().height, 3840u);
+}
+
+TEST_F(worker_fixture, EmptySourceRendersNothingButStillHandsOver)
+{
+    grey_frame frame(0, 0);
+    frame.picture->data = nullptr;
+    preview_worker worker(component, host, frame.picture);
+    ASSERT_TRUE(worker.start());
+    worker.request_first();
+    wait_for_hand_overs(worker, 1);
+    EXPECT_EQ(last().width, 0u);
+}
+
+TEST_F(worker_fixture, AThreadThatCannotStartLeavesAnIdleWorker)
+{
+    const grey_frame frame(8, 8);
+    preview_worker worker(component, host, frame.picture);
+    EXPECT_FALSE(worker.start([](std::function<void()>) -> std::thread {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    }));
+    worker.request_first();
+    EXPECT_EQ(worker.run_posted_tasks(), 0u);
+    worker.stop();
+}
+
+} // namespace
+} // namespace hv1
