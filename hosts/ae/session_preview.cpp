@@ -4,7 +4,7 @@
 
 #include "hosts/ae/instance_registry.h"
 #include "hosts/ae/preview_image.h"
-#include "hosts/ae/preview_render.h"
+#include "shared/transform_image.h"
 #include "shared/ihost.h"
 
 namespace hv1 {
@@ -26,7 +26,7 @@ bool render_when_dirty(icomponent_v1& component, const session_previews& preview
         // Threaded renders of this instance read the look under this lock.
         const std::lock_guard lock(render_mutex());
         host->notify(event{event_render_setup, invalid_id, previews.source, {}});
-        render_preview({previews.source.get(), previews.result.get(), &component});
+        transform_image(component, *previews.source, *previews.result);
     }
     const bool has_pixels = previews.result->data != nullptr;
     host->notify(event{event_render, invalid_id, previews.source,

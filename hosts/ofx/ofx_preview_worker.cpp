@@ -7,42 +7,12 @@
 #include <utility>
 
 #include "ofx_preview_size.h"
-#include "shared/dispatch.h"
 #include "shared/icomponent.h"
 #include "shared/ihost.h"
 #include "shared/log.h"
-#include "shared/span_transform.h"
+#include "shared/transform_image.h"
 
 namespace hv1 {
-
-namespace {
-
-// Pixels of a row go through in blocks copied out of and into the images,
-// so the loop allocates nothing and reads no pixel through a cast.
-constexpr std::size_t block_pixels = 64;
-
-void render_preview_row(icomponent_v1& component, const span_transform* span, const image& input, image& output,
-                        std::uint64_t i)
-{
-    const std::uint8_t* in = input.row(i);
-    std::uint8_t* out = output.row(i);
-    argb_float source[block_pixels];
-    argb_float result[block_pixels];
-    for (std::uint64_t x = 0; x < input.width; x += block_pixels) {
-        const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(block_pixels, input.width - x));
-        std::memcpy(source, in + x * sizeof(argb_float), count * sizeof(argb_float));
-        if (span != nullptr) {
-            span->transform_span(source, result, count);
-        } else {
-            for (std::size_t k = 0; k < count; ++k)
-                component.transform_pixel(static_cast<std::int64_t>(x + k), static_cast<std::int64_t>(i), &source[k],
-                                          &result[k]);
-        }
-        std::memcpy(out + x * sizeof(argb_float), result, count * sizeof(argb_float));
-    }
-}
-
-} // namespace
 
 std::thread preview_worker::start_thread(std::function<void()> body)
 {
@@ -155,10 +125,7 @@ void preview_worker::render(preview_set& chosen)
     // Through the adapter: clears the component's dirty flag, and the
     // component rebuilds its lattice from the current parameters.
     host_->notify(event{event_render_setup, invalid_id, chosen.input, {}});
-    const span_transform* span = find_span_transform(*component_);
-    dispatch_apply(static_cast<std::size_t>(input.height), [&](std::size_t i) {
-        render_preview_row(*component_, span, input, output, static_cast<std::uint64_t>(i));
-    });
+    transform_image(*component_, input, output);
 }
 
 void preview_worker::post_result(const preview_set& chosen)

@@ -11,6 +11,7 @@
 #include "shared/chost.h"
 #include "shared/event.h"
 #include "shared/iparameter.h"
+#include "shared/transform_image.h"
 
 namespace hv1::editor_picture {
 
@@ -104,12 +105,7 @@ void host_session::render_preview()
 {
     const std::shared_ptr<ihost_v1> host = component_->get_host();
     host->notify(plain_event(event_render_setup));
-    for (std::uint64_t y = 0; y < source_->height; ++y) {
-        const auto* in = reinterpret_cast<const argb_float*>(source_->row(y));
-        auto* out = reinterpret_cast<argb_float*>(result_->row(y));
-        for (std::uint64_t x = 0; x < source_->width; ++x)
-            component_->transform_pixel(static_cast<std::int64_t>(x), static_cast<std::int64_t>(y), in + x, out + x);
-    }
+    transform_image(*component_, *source_, *result_);
     host->notify(event{event_render, invalid_id, source_, result_});
     host->notify(plain_event(event_render_setdown));
 }
