@@ -49,6 +49,7 @@
 #include "gui/platform/headless_frame.h"
 #include "hosts/ae/preview_image.h"
 #include "hosts/ae/session_preview.h"
+#include "shared/linux/fixtures/x11_user.h"
 #include "shared/image.h"
 #include "testing/hosts/ae/ae_test_host.h"
 
@@ -140,59 +141,6 @@ BENCHMARK(session_change_to_preview)->ArgName("deep")->Arg(0)->Arg(1)->Unit(benc
 
 // ---- the idle editor -------------------------------------------------------------
 
-std::string window_name(Display* display, Window window)
-{
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long left = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 256, False,
-                           AnyPropertyType, &type, &format, &count, &left, &data) != Success)
-        return {};
-    std::string name(reinterpret_cast<const char*>(data), data != nullptr ? count : 0);
-    XFree(data);
-    return name;
-}
-
-// The editor's top-level window once it is shown; 0 after 10 s without one.
-Window wait_for_editor(Display* display)
-{
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < give_up) {
-        Window root = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        Window found = 0;
-        if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
-            for (unsigned i = 0; i < count && found == 0; ++i) {
-                XWindowAttributes attributes{};
-                if (XGetWindowAttributes(display, children[i], &attributes) != 0 &&
-                    attributes.map_state == IsViewable && window_name(display, children[i]) == "Halvorn - Velmora")
-                    found = children[i];
-            }
-            XFree(children);
-        }
-        if (found != 0)
-            return found;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return 0;
-}
-
-void press_close_box(Display* display, Window window)
-{
-    XEvent message{};
-    message.xclient.type = ClientMessage;
-    message.xclient.window = window;
-    message.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    message.xclient.format = 32;
-    message.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    XSendEvent(display, window, False, NoEventMask, &message);
-    XSync(display, False);
-}
-
 double process_cpu_seconds()
 {
     rusage usage{};
@@ -214,7 +162,7 @@ void session_idle_cpu(benchmark::State& state)
     double share = 0.0;
     for (auto _ : state) {
         std::jthread user_thread([&] {
-            const Window window = wait_for_editor(user);
+            const Window window = hv1::test::wait_for_window(user, "Halvorn - Velmora");
             if (window == 0)
                 return;
             // The first pass has rendered and shown the preview by now.
@@ -225,7 +173,7 @@ void session_idle_cpu(benchmark::State& state)
             const double cpu = process_cpu_seconds() - cpu_before;
             const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wall_before;
             share = cpu / wall.count();
-            press_close_box(user, window);
+            hv1::test::press_close_box(user, window);
         });
         host.press_options_button(effect);
     }
@@ -288,7 +236,7 @@ void session_drag_to_preview_pixels(benchmark::State& state)
     std::vector<double> latencies;
     {
         std::jthread user_thread([&] {
-            const Window window = wait_for_editor(user);
+            const Window window = hv1::test::wait_for_window(user, "Halvorn - Velmora");
             if (window == 0)
                 return;
             int left = 0;
@@ -317,7 +265,7 @@ void session_drag_to_preview_pixels(benchmark::State& state)
             }
             XTestFakeButtonEvent(user, 1, False, CurrentTime);
             XSync(user, False);
-            press_close_box(user, window);
+            hv1::test::press_close_box(user, window);
         });
         host.press_options_button(effect);
     }
