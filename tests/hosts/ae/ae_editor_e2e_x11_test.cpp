@@ -124,15 +124,20 @@ protected:
     }
 
     // The preview once it has stopped changing (it is redrawn within a few
-    // idle turns of a change).
-    std::uint64_t settled_preview(Window window)
+    // idle turns of a change): unchanged over three reads 150 ms apart. With
+    // `from`, it first waits (up to 10 s) for the preview to differ from
+    // that one, as a loaded machine may not have begun the new render yet.
+    std::uint64_t settled_preview(Window window, std::optional<std::uint64_t> from = std::nullopt)
     {
         std::uint64_t last = preview_pixels(window);
-        for (int tries = 0; tries < 40; ++tries) {
+        for (int tries = 0; from && last == *from && tries < 200; ++tries) {
+            std::this_thread::sleep_for(50ms);
+            last = preview_pixels(window);
+        }
+        for (int tries = 0, same = 0; tries < 60 && same < 2; ++tries) {
             std::this_thread::sleep_for(150ms);
             const std::uint64_t now = preview_pixels(window);
-            if (now == last)
-                return now;
+            same = now == last ? same + 1 : 0;
             last = now;
         }
         return last;
@@ -219,11 +224,11 @@ TEST_P(ae_editor_e2e, edits_reach_the_host_and_the_state_when_the_close_box_clos
         locate(window);
         shown = settled_preview(window);
         drag(*master, 30, -25);
-        after_pad = settled_preview(window);
+        after_pad = settled_preview(window, shown);
         drag(*saturation, 40, 0);
-        after_slider = settled_preview(window);
+        after_slider = settled_preview(window, after_pad);
         click(undo_button);
-        after_undo = settled_preview(window);
+        after_undo = settled_preview(window, after_slider);
         press_close_box(user.get(), window);
     });
     EXPECT_EQ(r.err, PF_Err_NONE);
@@ -273,7 +278,7 @@ TEST_P(ae_editor_e2e, the_toolbars_close_button_cancels_the_edits_and_closes_the
         locate(window);
         shown = settled_preview(window);
         drag(*master, -30, 25);
-        after_pad = settled_preview(window);
+        after_pad = settled_preview(window, shown);
         click(close_button);
         for (int tries = 0; tries < 100 && !closed; ++tries) {
             std::this_thread::sleep_for(50ms);

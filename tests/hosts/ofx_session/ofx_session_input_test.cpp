@@ -130,11 +130,21 @@ protected:
                              static_cast<int>(area.getWidth()) - 8, static_cast<int>(area.getHeight()) - 8);
     }
 
-    // Waits for one more handed-over preview than `before` and lets the
-    // editor draw it.
+    // Waits for one more handed-over preview than `before`, then until none
+    // has come for half a second, and lets the editor draw the last one. A
+    // drag's later steps and the full-size render that follows a gesture
+    // can arrive well after the first preview on a loaded machine.
     static bool wait_for_new_preview(std::size_t before)
     {
         const bool arrived = wait_for_previews(before + 1);
+        std::size_t seen = syslog_capture::count("even render.");
+        for (int turn = 0; turn < 40; ++turn) {
+            std::this_thread::sleep_for(500ms);
+            const std::size_t now = syslog_capture::count("even render.");
+            if (now == seen)
+                break;
+            seen = now;
+        }
         std::this_thread::sleep_for(300ms);
         return arrived;
     }
@@ -149,9 +159,16 @@ protected:
             return true;
         used = *where;
         const Window content = first_child(display, top);
-        std::this_thread::sleep_for(300ms);
-        const auto first = preview_pixels(display, content, where->preview);
-        // The host's frame, graded: a ramp, not one flat colour.
+        // The host's frame, graded: a ramp, not one flat colour, once the
+        // first preview has been drawn.
+        const auto flat = [](const std::vector<std::uint32_t>& pixels) {
+            return static_cast<std::size_t>(std::count(pixels.begin(), pixels.end(), pixels.front())) == pixels.size();
+        };
+        auto first = preview_pixels(display, content, where->preview);
+        for (int turn = 0; turn < 100 && flat(first); ++turn) {
+            std::this_thread::sleep_for(200ms);
+            first = preview_pixels(display, content, where->preview);
+        }
         EXPECT_GT(std::count(first.begin(), first.end(), first.front()), 0);
         EXPECT_LT(static_cast<std::size_t>(std::count(first.begin(), first.end(), first.front())), first.size());
 
