@@ -244,7 +244,7 @@ TEST_F(EditorWindowTest, DraggingTheMasterPadRegradesThePicture)
     send_motion(content, from_x - step / 2, from_y - step / 2, Button1Mask);
     send_motion(content, from_x - step, from_y - step, Button1Mask);
     test::send_button(user.get(), content, ButtonRelease, from_x - step, from_y - step, Button1, Button1Mask);
-    const auto give_up = std::chrono::steady_clock::now() + 10s;
+    const auto give_up = std::chrono::steady_clock::now() + 30s;
     while (session.view().is_editing() || chroma->get_param_value().value.f == chroma_before) {
         if (std::chrono::steady_clock::now() > give_up)
             break;
@@ -283,7 +283,7 @@ TEST_F(EditorWindowTest, ClickingTheBypassShowsTheChartUngraded)
 
     test::click(user.get(), content, static_cast<int>(button_area.getCenter().x),
                 static_cast<int>(button_area.getCenter().y));
-    const auto give_up = std::chrono::steady_clock::now() + 10s;
+    const auto give_up = std::chrono::steady_clock::now() + 30s;
     while (!bypass->get_param_value().value.b && std::chrono::steady_clock::now() < give_up)
         session.pass();
     settle(session);

@@ -96,7 +96,7 @@ struct worker_fixture : ::testing::Test {
     // Runs the posted hand-overs on this thread until count have arrived.
     void wait_for_hand_overs(preview_worker& worker, std::size_t count)
     {
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        const auto deadline = std::chrono::steady_clock::now() + 120s;
         while (handed_over() < count && std::chrono::steady_clock::now() < deadline) {
             worker.run_posted_tasks();
             std::this_thread::sleep_for(1ms);
@@ -127,14 +127,16 @@ struct worker_fixture : ::testing::Test {
 
 TEST_F(worker_fixture, FirstRequestRendersTheFullSetAndHandsItOverOnTheAskingThread)
 {
-    const grey_frame frame(4096, 2160);
+    // Wider than the full set's limit but short, so a sanitizer build renders
+    // it quickly.
+    const grey_frame frame(4096, 64);
     preview_worker worker(component, host, frame.picture);
     ASSERT_TRUE(worker.start());
     worker.request_first();
-    wait_for_hand_overs(worker, 1);
+    ASSERT_NO_FATAL_FAILURE(wait_for_hand_overs(worker, 1));
     const auto shown = last();
     EXPECT_EQ(shown.width, 3840u);
-    EXPECT_EQ(shown.height, 2025u);
+    EXPECT_EQ(shown.height, 60u);
     EXPECT_EQ(shown.input_width, 3840u);
     EXPECT_EQ(shown.first, (argb_float{0.25f, 0.75f, 0.75f, 0.75f}));
     EXPECT_EQ(component->setdowns.load(), 1);
@@ -152,14 +154,14 @@ TEST_F(worker_fixture, SlowFullRenderMakesDragsRenderAHalvedSet)
     preview_worker worker(component, host, frame.picture);
     ASSERT_TRUE(worker.start());
     worker.request_first();
-    wait_for_hand_overs(worker, 1);
+    ASSERT_NO_FATAL_FAILURE(wait_for_hand_overs(worker, 1));
     EXPECT_EQ(last().width, 640u);
     while (worker.requested())
         std::this_thread::sleep_for(1ms);
 
     component->rebuild_time = 0ms;
     worker.request(true);
-    wait_for_hand_overs(worker, 2);
+    ASSERT_NO_FATAL_FAILURE(wait_for_hand_overs(worker, 2));
     const auto drag = last();
     EXPECT_LT(drag.width, 640u);
     EXPECT_GT(drag.width, 0u);
@@ -170,23 +172,25 @@ TEST_F(worker_fixture, SlowFullRenderMakesDragsRenderAHalvedSet)
 
     // The gesture has ended: the full set again.
     worker.request(false);
-    wait_for_hand_overs(worker, 3);
+    ASSERT_NO_FATAL_FAILURE(wait_for_hand_overs(worker, 3));
     EXPECT_EQ(last().width, 640u);
     EXPECT_FALSE(worker.editing());
 }
 
 TEST_F(worker_fixture, FastFullRenderKeepsTheFullSetForDrags)
 {
-    const grey_frame frame(640, 360);
+    // Small enough to render well inside the budget on a loaded machine and
+    // under a sanitizer.
+    const grey_frame frame(64, 36);
     preview_worker worker(component, host, frame.picture);
     ASSERT_TRUE(worker.start());
     worker.request_first();
-    wait_for_hand_overs(worker, 1);
+    ASSERT_NO_FATAL_FAILURE(wait_for_hand_overs(worker, 1));
     while (worker.requested())
         std::this_thread::sleep_for(1ms);
     worker.request(true);
-    wait_for_hand_overs(worker, 2);
-    EXPECT_EQ(last().width, 640u);
+    ASSERT_NO_FATAL_FAILURE(wait_for_hand_overs(worker, 2));
+    EXPECT_EQ(last().width, 64u);
 }
 
 TEST_F(worker_fixture, StopFinishesTheRenderUnderWayAndDropsItsHandOver)
@@ -210,7 +214,7 @@ TEST_F(worker_fixture, ARequestBeforeTheFullSetIsBuiltWaitsForIt)
     preview_worker worker(component, host, frame.picture);
     worker.request_first(); // before the thread even runs
     ASSERT_TRUE(worker.start());
-    wait_for_hand_overs(worker, 1);
+    ASSERT_NO_FATAL_FAILURE(wait_for_hand_overs(worker, 1));
     EXPECT_EQ(last().width, 1u);
     EXPECT_EQ(last().height, 3840u);
 }
@@ -222,7 +226,7 @@ TEST_F(worker_fixture, EmptySourceRendersNothingButStillHandsOver)
     preview_worker worker(component, host, frame.picture);
     ASSERT_TRUE(worker.start());
     worker.request_first();
-    wait_for_hand_overs(worker, 1);
+    ASSERT_NO_FATAL_FAILURE(wait_for_hand_overs(worker, 1));
     EXPECT_EQ(last().width, 0u);
 }
 
