@@ -16,6 +16,7 @@
 #include "shared/cparameter_typed.h"
 #include "shared/iparameter.h"
 #include "shared/image.h"
+#include "support/float_frame.h"
 
 namespace hv1::test::ofx {
 namespace {
@@ -196,23 +197,9 @@ TEST_F(OfxSessionTest, ChangesTheHostRefusesDuringRenderGoAtItsNextChange)
 
 // ---- the session called directly ----
 
-struct frame_image {
-    explicit frame_image(std::uint64_t side) : pixels(side * side * 4, 0.5f)
-    {
-        picture->data = reinterpret_cast<std::uint8_t*>(pixels.data());
-        picture->width = side;
-        picture->height = side;
-        picture->row_bytes = side * 16;
-        picture->format = image_format_rgba_float;
-        picture->flipped = 1;
-    }
-    std::vector<float> pixels;
-    std::shared_ptr<image> picture = std::make_shared<image>();
-};
-
 TEST_F(OfxSessionTest, AWorkerThatCannotStartClosesTheWindowAndReturns)
 {
-    const frame_image source(16);
+    const test::float_frame source(16, 16, 0.5f);
     run_editor_session(component, component->get_host(), source.picture, [](std::function<void()>) -> std::thread {
         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
     });
@@ -234,7 +221,7 @@ public:
 
 TEST_F(OfxSessionTest, AParentWindowThatIsGoneEndsTheSessionAtOnce)
 {
-    const frame_image source(16);
+    const test::float_frame source(16, 16, 0.5f);
     const auto host_adapter = std::make_shared<vanished_parent_host>(component);
     run_editor_session(component, host_adapter, source.picture);
     EXPECT_TRUE(syslog_capture::contains("No parent window handle."));

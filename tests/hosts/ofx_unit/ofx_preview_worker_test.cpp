@@ -18,6 +18,7 @@
 #include "shared/ccomponent.h"
 #include "shared/chost.h"
 #include "shared/log.h"
+#include "support/float_frame.h"
 
 namespace hv1 {
 namespace {
@@ -67,21 +68,6 @@ public:
     std::vector<shown> handed_over;
 };
 
-// A grey RGBA float frame of width × height.
-struct grey_frame {
-    grey_frame(std::uint64_t width, std::uint64_t height) : pixels(width * height * 4, 0.25f)
-    {
-        picture->data = reinterpret_cast<std::uint8_t*>(pixels.data());
-        picture->width = width;
-        picture->height = height;
-        picture->row_bytes = width * 16;
-        picture->format = image_format_rgba_float;
-        picture->flipped = 1;
-    }
-    std::vector<float> pixels;
-    std::shared_ptr<image> picture = std::make_shared<image>();
-};
-
 struct worker_fixture : ::testing::Test {
     void SetUp() override
     {
@@ -129,7 +115,7 @@ TEST_F(worker_fixture, FirstRequestRendersTheFullSetAndHandsItOverOnTheAskingThr
 {
     // Wider than the full set's limit but short, so a sanitizer build renders
     // it quickly.
-    const grey_frame frame(4096, 64);
+    const test::float_frame frame(4096, 64, 0.25f);
     preview_worker worker(component, host, frame.picture);
     ASSERT_TRUE(worker.start());
     worker.request_first();
@@ -150,7 +136,7 @@ TEST_F(worker_fixture, FirstRequestRendersTheFullSetAndHandsItOverOnTheAskingThr
 TEST_F(worker_fixture, SlowFullRenderMakesDragsRenderAHalvedSet)
 {
     component->rebuild_time = 130ms;
-    const grey_frame frame(640, 360);
+    const test::float_frame frame(640, 360, 0.25f);
     preview_worker worker(component, host, frame.picture);
     ASSERT_TRUE(worker.start());
     worker.request_first();
@@ -181,7 +167,7 @@ TEST_F(worker_fixture, FastFullRenderKeepsTheFullSetForDrags)
 {
     // Small enough to render well inside the budget on a loaded machine and
     // under a sanitizer.
-    const grey_frame frame(64, 36);
+    const test::float_frame frame(64, 36, 0.25f);
     preview_worker worker(component, host, frame.picture);
     ASSERT_TRUE(worker.start());
     worker.request_first();
@@ -196,7 +182,7 @@ TEST_F(worker_fixture, FastFullRenderKeepsTheFullSetForDrags)
 TEST_F(worker_fixture, StopFinishesTheRenderUnderWayAndDropsItsHandOver)
 {
     component->rebuild_time = 100ms;
-    const grey_frame frame(64, 64);
+    const test::float_frame frame(64, 64, 0.25f);
     preview_worker worker(component, host, frame.picture);
     ASSERT_TRUE(worker.start());
     worker.request_first();
@@ -210,7 +196,7 @@ TEST_F(worker_fixture, StopFinishesTheRenderUnderWayAndDropsItsHandOver)
 
 TEST_F(worker_fixture, ARequestBeforeTheFullSetIsBuiltWaitsForIt)
 {
-    const grey_frame frame(1, 10000);
+    const test::float_frame frame(1, 10000, 0.25f);
     preview_worker worker(component, host, frame.picture);
     worker.request_first(); // before the thread even runs
     ASSERT_TRUE(worker.start());
@@ -221,7 +207,7 @@ TEST_F(worker_fixture, ARequestBeforeTheFullSetIsBuiltWaitsForIt)
 
 TEST_F(worker_fixture, EmptySourceRendersNothingButStillHandsOver)
 {
-    grey_frame frame(0, 0);
+    test::float_frame frame(0, 0, 0.25f);
     frame.picture->data = nullptr;
     preview_worker worker(component, host, frame.picture);
     ASSERT_TRUE(worker.start());
@@ -232,7 +218,7 @@ TEST_F(worker_fixture, EmptySourceRendersNothingButStillHandsOver)
 
 TEST_F(worker_fixture, AThreadThatCannotStartLeavesAnIdleWorker)
 {
-    const grey_frame frame(8, 8);
+    const test::float_frame frame(8, 8, 0.25f);
     preview_worker worker(component, host, frame.picture);
     EXPECT_FALSE(worker.start([](std::function<void()>) -> std::thread {
         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
