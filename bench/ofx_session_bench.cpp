@@ -27,6 +27,7 @@
 #include "shared/preview_receiver.h"
 #include "shared/view_maker.h"
 #include "shared/window.h"
+#include "support/float_frame.h"
 
 namespace hv1::bench {
 namespace {
@@ -63,39 +64,32 @@ public:
     std::size_t shown = 0;
 };
 
-// A float RGBA frame of smooth colours, bottom-up as OpenFX hosts keep them.
-std::shared_ptr<image> float_frame(std::uint64_t width, std::uint64_t height, std::vector<float>& pixels)
+// Smooth colours over frame, so that the look changes every pixel.
+void paint_gradient(test::float_frame& frame)
 {
-    pixels.resize(width * height * 4);
+    const auto width = frame.picture->width;
+    const auto height = frame.picture->height;
     for (std::uint64_t y = 0; y < height; ++y)
         for (std::uint64_t x = 0; x < width; ++x) {
-            float* p = &pixels[(y * width + x) * 4];
+            float* p = &frame.pixels[(y * width + x) * 4];
             p[0] = static_cast<float>(x) / static_cast<float>(width);
             p[1] = static_cast<float>(y) / static_cast<float>(height);
             p[2] = 0.5f;
             p[3] = 1.0f;
         }
-    auto picture = std::make_shared<image>();
-    picture->data = reinterpret_cast<std::uint8_t*>(pixels.data());
-    picture->width = width;
-    picture->height = height;
-    picture->row_bytes = width * 16;
-    picture->format = image_format_rgba_float;
-    picture->flipped = 1;
-    return picture;
 }
 
 // The effect with its OpenFX adapter, its view the copying one, and a
 // running preview worker over a frame of width × height.
 struct session_parts {
-    session_parts(std::uint64_t width, std::uint64_t height)
+    session_parts(std::uint64_t width, std::uint64_t height) : source(width, height, 0.0f)
     {
         set_view_maker([this](std::weak_ptr<icomponent_v1>) { return view; });
         component->initialize(host);
         hue = std::dynamic_pointer_cast<cparameter_continuous_v1>(component->get_parameter(std::string("Master Hue")));
         component->create_view();
-        source = float_frame(width, height, pixels);
-        worker = std::make_unique<preview_worker>(component, host, source);
+        paint_gradient(source);
+        worker = std::make_unique<preview_worker>(component, host, source.picture);
         worker->start();
         // The first render, which also decides the drag set.
         worker->request_first();
@@ -132,8 +126,7 @@ struct session_parts {
     std::shared_ptr<icomponent_v1> component = make_effect_component();
     std::shared_ptr<ofx_host_interface> host = std::make_shared<ofx_host_interface>(component);
     std::shared_ptr<cparameter_continuous_v1> hue;
-    std::vector<float> pixels;
-    std::shared_ptr<image> source;
+    test::float_frame source;
     std::unique_ptr<preview_worker> worker;
 };
 
