@@ -89,6 +89,16 @@ struct worker_fixture : ::testing::Test {
         }
         ASSERT_EQ(handed_over(), count);
     }
+    // Starts worker, asks for the first full render and runs its hand-over;
+    // returns once the worker has no request left.
+    void show_first_preview(preview_worker& worker)
+    {
+        ASSERT_TRUE(worker.start());
+        worker.request_first();
+        ASSERT_NO_FATAL_FAILURE(wait_for_hand_overs(worker, 1));
+        while (worker.requested())
+            std::this_thread::sleep_for(1ms);
+    }
     std::size_t handed_over()
     {
         const std::lock_guard lock(component->mutex);
@@ -117,9 +127,7 @@ TEST_F(worker_fixture, FirstRequestRendersTheFullSetAndHandsItOverOnTheAskingThr
     // it quickly.
     const test::float_frame frame(4096, 64, 0.25f);
     preview_worker worker(component, host, frame.picture);
-    ASSERT_TRUE(worker.start());
-    worker.request_first();
-    ASSERT_NO_FATAL_FAILURE(wait_for_hand_overs(worker, 1));
+    ASSERT_NO_FATAL_FAILURE(show_first_preview(worker));
     const auto shown = last();
     EXPECT_EQ(shown.width, 3840u);
     EXPECT_EQ(shown.height, 60u);
@@ -138,12 +146,8 @@ TEST_F(worker_fixture, SlowFullRenderMakesDragsRenderAHalvedSet)
     component->rebuild_time = 130ms;
     const test::float_frame frame(640, 360, 0.25f);
     preview_worker worker(component, host, frame.picture);
-    ASSERT_TRUE(worker.start());
-    worker.request_first();
-    ASSERT_NO_FATAL_FAILURE(wait_for_hand_overs(worker, 1));
+    ASSERT_NO_FATAL_FAILURE(show_first_preview(worker));
     EXPECT_EQ(last().width, 640u);
-    while (worker.requested())
-        std::this_thread::sleep_for(1ms);
 
     component->rebuild_time = 0ms;
     worker.request(true);
@@ -169,11 +173,7 @@ TEST_F(worker_fixture, FastFullRenderKeepsTheFullSetForDrags)
     // under a sanitizer.
     const test::float_frame frame(64, 36, 0.25f);
     preview_worker worker(component, host, frame.picture);
-    ASSERT_TRUE(worker.start());
-    worker.request_first();
-    ASSERT_NO_FATAL_FAILURE(wait_for_hand_overs(worker, 1));
-    while (worker.requested())
-        std::this_thread::sleep_for(1ms);
+    ASSERT_NO_FATAL_FAILURE(show_first_preview(worker));
     worker.request(true);
     ASSERT_NO_FATAL_FAILURE(wait_for_hand_overs(worker, 2));
     EXPECT_EQ(last().width, 64u);
@@ -210,9 +210,7 @@ TEST_F(worker_fixture, EmptySourceRendersNothingButStillHandsOver)
     test::float_frame frame(0, 0, 0.25f);
     frame.picture->data = nullptr;
     preview_worker worker(component, host, frame.picture);
-    ASSERT_TRUE(worker.start());
-    worker.request_first();
-    ASSERT_NO_FATAL_FAILURE(wait_for_hand_overs(worker, 1));
+    ASSERT_NO_FATAL_FAILURE(show_first_preview(worker));
     EXPECT_EQ(last().width, 0u);
 }
 
