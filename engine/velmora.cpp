@@ -34,6 +34,11 @@ bool velmora::query_interface(const std::string& id, iobject** out)
         *out = static_cast<span_transform*>(this);
         return true;
     }
+    // transform_pixel is the plain lookup through the composed lattice.
+    if (out != nullptr && uid(id).value() == lattice_view::ifc_id) {
+        *out = static_cast<lattice_view*>(this);
+        return true;
+    }
     return ccomponent_v1::query_interface(id, out);
 }
 

@@ -14,6 +14,7 @@
 
 #include "engine/lattice.h"
 #include "engine/lattice_sample.h"
+#include "engine/lattice_view.h"
 #include "engine/look_model.h"
 #include "engine/lut_exporter.h"
 #include "engine/resource_luts.h"
@@ -23,7 +24,7 @@
 
 namespace hv1 {
 
-class velmora : public ccomponent_v1, public lut_exporter, public span_transform {
+class velmora : public ccomponent_v1, public lut_exporter, public span_transform, public lattice_view {
 public:
     velmora();
     ~velmora() override;
@@ -38,11 +39,8 @@ public:
     // Final, so that transform_span below always means the same lookup.
     void transform_pixel(std::int64_t x, std::int64_t y, const argb_float* in, argb_float* out) final;
 
-    // The lattice transform_pixel looks pixels up in (sample_lattice_into),
-    // for a shell that holds this effect and calls the lookup itself once
-    // per pixel, inlined, instead of a virtual call per pixel. Only read
-    // while no rebuild runs, like transform_pixel.
-    const argb_float* composed_lattice() const noexcept { return composed_lut.data(); }
+    // The lattice transform_pixel looks pixels up in (sample_lattice_into).
+    const argb_float* composed_lattice() const noexcept override { return composed_lut.data(); }
     void handle_unknown_parameter(hv1::uid id, const param_value& value, bool from_host) override;
     bool get_lut(lut_argb_variable* lut) override;
 

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "engine/lattice_sample.h"
-#include "engine/velmora.h"
 #include "shared/icomponent.h"
 
 namespace hv1 {
@@ -33,7 +32,7 @@ namespace {
 
 const argb_float* effect_lattice(void* refcon) noexcept
 {
-    return static_cast<const velmora*>(static_cast<icomponent_v1*>(refcon))->composed_lattice();
+    return static_cast<const argb_float*>(refcon);
 }
 
 #if HV_VECTOR_KERNELS
@@ -160,19 +159,14 @@ PF_Err effect_pixel(void* refcon, const Pixel& in, Pixel& out) noexcept
 
 } // namespace
 
-PF_Err iterate_effect_pixel8(void* refcon, A_long, A_long, PF_Pixel8* in, PF_Pixel8* out)
+PF_Err iterate_lattice_pixel8(void* refcon, A_long, A_long, PF_Pixel8* in, PF_Pixel8* out)
 {
     return effect_pixel(refcon, *in, *out);
 }
 
-PF_Err iterate_effect_pixel16(void* refcon, A_long, A_long, PF_Pixel16* in, PF_Pixel16* out)
+PF_Err iterate_lattice_pixel16(void* refcon, A_long, A_long, PF_Pixel16* in, PF_Pixel16* out)
 {
     return effect_pixel(refcon, *in, *out);
-}
-
-bool has_effect_callbacks(const icomponent_v1& component) noexcept
-{
-    return dynamic_cast<const velmora*>(&component) != nullptr;
 }
 
 } // namespace hv1

@@ -86,18 +86,14 @@ inline PF_Pixel16 to_pixel16(const argb_float& p) noexcept
 PF_Err iterate_pixel8(void* refcon, A_long x, A_long y, PF_Pixel8* in, PF_Pixel8* out);
 PF_Err iterate_pixel16(void* refcon, A_long x, A_long y, PF_Pixel16* in, PF_Pixel16* out);
 
-// The same callbacks for the bundle's own effect component, which these
-// know: refcon is still the component, and each pixel gets the bits of its
-// transform_pixel, but through its lattice lookup inlined here instead of a
-// virtual call, with the conversions kept in one register and, for 8-bit
-// pixels, each channel's grid coordinates read from tables made once per
-// code. The host calls a callback once per pixel, so these overheads are
-// most of its cost.
-PF_Err iterate_effect_pixel8(void* refcon, A_long x, A_long y, PF_Pixel8* in, PF_Pixel8* out);
-PF_Err iterate_effect_pixel16(void* refcon, A_long x, A_long y, PF_Pixel16* in, PF_Pixel16* out);
-
-// Whether the component is the bundle's own effect, for which the
-// iterate_effect_pixel callbacks may be used.
-bool has_effect_callbacks(const icomponent_v1& component) noexcept;
+// The same callbacks for a component that answers lattice_view: refcon is
+// its composed lattice (taken once per render), and each pixel gets the bits
+// of the component's transform_pixel, but through the lattice lookup inlined
+// here instead of a virtual call, with the conversions kept in one register
+// and, for 8-bit pixels, each channel's grid coordinates read from tables
+// made once per code. The host calls a callback once per pixel, so these
+// overheads are most of its cost.
+PF_Err iterate_lattice_pixel8(void* refcon, A_long x, A_long y, PF_Pixel8* in, PF_Pixel8* out);
+PF_Err iterate_lattice_pixel16(void* refcon, A_long x, A_long y, PF_Pixel16* in, PF_Pixel16* out);
 
 } // namespace hv1

@@ -3,6 +3,7 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/lattice_view.h"
 #include "hosts/ae/aex_host_interface.h"
 #include "hosts/ae/commands.h"
 #include "hosts/ae/instance_lookup.h"
@@ -62,15 +63,18 @@ PF_Err Render(PF_InData* in_data, PF_ParamDef* params[], PF_LayerDef* output)
 
     PF_EffectWorld* const source = &input->u.ld;
     const A_long progress_end = output->extent_hint.bottom - output->extent_hint.top;
-    // The bundle's own effect has callbacks that look its pixels up without
-    // a virtual call; any other component goes through transform_pixel.
-    const bool own_effect = has_effect_callbacks(*component);
+    // A component that shows its lattice is looked up here, without a
+    // virtual call per pixel; any other goes through transform_pixel. The
+    // lattice stays as it is for the whole render: set-ups wait for the lock.
+    const lattice_view* const lattice = find_lattice_view(*component);
+    void* const refcon = lattice != nullptr ? const_cast<argb_float*>(lattice->composed_lattice())
+                                            : static_cast<void*>(component);
+    const bool deep = (output->world_flags & PF_WorldFlag_DEEP) != 0;
     const PF_Err result =
-        (output->world_flags & PF_WorldFlag_DEEP) != 0
-            ? in_data->utils->iterate16(in_data, 0, progress_end, source, nullptr, component,
-                                        own_effect ? iterate_effect_pixel16 : iterate_pixel16, output)
-            : in_data->utils->iterate(in_data, 0, progress_end, source, nullptr, component,
-                                      own_effect ? iterate_effect_pixel8 : iterate_pixel8, output);
+        deep ? in_data->utils->iterate16(in_data, 0, progress_end, source, nullptr, refcon,
+                                         lattice != nullptr ? iterate_lattice_pixel16 : iterate_pixel16, output)
+             : in_data->utils->iterate(in_data, 0, progress_end, source, nullptr, refcon,
+                                       lattice != nullptr ? iterate_lattice_pixel8 : iterate_pixel8, output);
     if (result == PF_Err_NONE)
         host->notify(plain_event(event_render));
     return result;

@@ -99,6 +99,9 @@ TEST(Velmora, AnswersItsInterfaces)
     EXPECT_TRUE(effect->query_interface("span_transform", &out));
     EXPECT_EQ(static_cast<span_transform*>(out), static_cast<span_transform*>(effect.get()));
     EXPECT_EQ(find_span_transform(*static_cast<icomponent_v1*>(effect.get())), effect.get());
+    EXPECT_TRUE(effect->query_interface("lattice_view", &out));
+    EXPECT_EQ(static_cast<lattice_view*>(out), static_cast<lattice_view*>(effect.get()));
+    EXPECT_EQ(find_lattice_view(*static_cast<icomponent_v1*>(effect.get())), effect.get());
     out = static_cast<ccomponent_v1*>(effect.get());
     EXPECT_FALSE(effect->query_interface("chost_v1", &out));
     EXPECT_EQ(out, nullptr);

@@ -119,23 +119,25 @@ TEST(AePixels, CallbacksRunThePixelThroughTheComponent)
     EXPECT_EQ(out16.blue, 1000);
 }
 
-// The effect's own callbacks convert in one register and look the pixel up
+// The lattice callbacks convert in one register and look the pixel up
 // inline: every code, in every lane, must come out as through the
 // component's transform_pixel. The new effect holds the identity lattice,
 // which hands each lane back, so a code or lane mixed up shows.
-TEST(AePixels, EffectCallbacksGiveTheComponentsBitsForEveryCode)
+TEST(AePixels, LatticeCallbacksGiveTheComponentsBitsForEveryCode)
 {
     const auto effect = std::make_shared<velmora>();
-    void* const refcon = static_cast<icomponent_v1*>(effect.get());
-    ASSERT_TRUE(has_effect_callbacks(*effect));
+    void* const component = static_cast<icomponent_v1*>(effect.get());
+    const lattice_view* const view = find_lattice_view(*static_cast<icomponent_v1*>(effect.get()));
+    ASSERT_NE(view, nullptr);
+    void* const lattice = const_cast<argb_float*>(view->composed_lattice());
 
     for (int code = 0; code < 256; ++code) {
         PF_Pixel8 in{static_cast<A_u_char>(code), static_cast<A_u_char>((code + 85) % 256),
                      static_cast<A_u_char>((code + 170) % 256), static_cast<A_u_char>(255 - code)};
         PF_Pixel8 generic{};
         PF_Pixel8 own{};
-        iterate_pixel8(refcon, 0, 0, &in, &generic);
-        EXPECT_EQ(iterate_effect_pixel8(refcon, 0, 0, &in, &own), PF_Err_NONE);
+        iterate_pixel8(component, 0, 0, &in, &generic);
+        EXPECT_EQ(iterate_lattice_pixel8(lattice, 0, 0, &in, &own), PF_Err_NONE);
         ASSERT_EQ(std::bit_cast<std::uint32_t>(own), std::bit_cast<std::uint32_t>(generic)) << code;
     }
     // Codes above the host's white too: they read as more than 1.
@@ -144,16 +146,18 @@ TEST(AePixels, EffectCallbacksGiveTheComponentsBitsForEveryCode)
                       static_cast<A_u_short>((code + 43690) % 65536), static_cast<A_u_short>(65535 - code)};
         PF_Pixel16 generic{};
         PF_Pixel16 own{};
-        iterate_pixel16(refcon, 0, 0, &in, &generic);
-        EXPECT_EQ(iterate_effect_pixel16(refcon, 0, 0, &in, &own), PF_Err_NONE);
+        iterate_pixel16(component, 0, 0, &in, &generic);
+        EXPECT_EQ(iterate_lattice_pixel16(lattice, 0, 0, &in, &own), PF_Err_NONE);
         ASSERT_EQ(std::bit_cast<std::uint64_t>(own), std::bit_cast<std::uint64_t>(generic)) << code;
     }
 }
 
-TEST(AePixels, OnlyTheEffectGetsItsOwnCallbacks)
+TEST(AePixels, OnlyAComponentThatShowsItsLatticeGetsTheLatticeCallbacks)
 {
-    EXPECT_FALSE(has_effect_callbacks(copy_component{}));
-    EXPECT_TRUE(has_effect_callbacks(velmora{}));
+    copy_component copy;
+    EXPECT_EQ(find_lattice_view(copy), nullptr);
+    velmora effect;
+    EXPECT_EQ(find_lattice_view(static_cast<icomponent_v1&>(effect)), static_cast<const lattice_view*>(&effect));
 }
 
 } // namespace

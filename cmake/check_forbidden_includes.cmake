@@ -1,0 +1,22 @@
+# cmake -DDIRS=<dir,dir,...> -DFORBID=<regex> -P check_forbidden_includes.cmake
+# Fails when a C++ source or header under one of DIRS includes a header whose
+# path matches FORBID.
+string(REPLACE "," ";" dirs "${DIRS}")
+set(offenders "")
+foreach(dir IN LISTS dirs)
+  file(GLOB_RECURSE sources "${dir}/*.cpp" "${dir}/*.h")
+  foreach(source IN LISTS sources)
+    file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*" "\\1" header "${line}")
+      if(header MATCHES "${FORBID}")
+        list(APPEND offenders "${source}: ${header}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(offenders)
+  list(JOIN offenders "\n  " listed)
+  message(FATAL_ERROR "forbidden includes:\n  ${listed}")
+endif()
+message(STATUS "no source under ${DIRS} includes a header matching ${FORBID}")
