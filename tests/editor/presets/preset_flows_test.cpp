@@ -403,6 +403,43 @@ TEST_F(PresetLoadFlow, AHugeFileIsRefusedWithoutBeingRead)
     EXPECT_EQ(delete_enabled, 0);
 }
 
+// Runs out of memory the next time a state is handed over.
+class exhausted_effect : public test::effect_with_view {
+public:
+    bool set_state(const std::vector<std::uint8_t>& state, bool from_host) override
+    {
+        if (exhausted) {
+            exhausted = false;
+            throw std::bad_alloc();
+        }
+        return effect_with_view::set_state(state, from_host);
+    }
+    bool exhausted = false;
+};
+
+TEST_F(PresetLoadFlow, ALoadThatThrowsEndsWithTheAlertAndItsUndoStep)
+{
+    auto exhausted = std::make_shared<exhausted_effect>();
+    exhausted->initialize(std::make_shared<test::recording_host>(exhausted));
+    std::static_pointer_cast<test::fake_view>(exhausted->create_view())->opened = true;
+    exhausted->set_state(look_a, false);
+    exhausted->exhausted = true;
+    effect = exhausted;
+    build(language_german);
+    flows->refresh_preset_menu();
+    name_field->setText("typed");
+
+    EXPECT_NO_THROW(choose("B"));
+    EXPECT_EQ(messages(), std::vector<std::string>{"Fehler beim Laden des Presets"});
+    EXPECT_EQ(presenter->alerts[0].title, "Velmora");
+    EXPECT_EQ(field(), "typed");
+    // The parameters were set from the file before the state threw; the step
+    // is closed, so undo returns to the look before the load.
+    EXPECT_EQ(effect->get_state(), look_b);
+    effect->undo();
+    EXPECT_EQ(effect->get_state(), look_a);
+}
+
 class refusing_effect : public test::effect_with_view {
 public:
     bool is_state_rejected(const std::vector<std::uint8_t>&, bool, std::string& reason) override
