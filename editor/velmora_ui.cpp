@@ -3,6 +3,8 @@
 #include <random>
 #include <utility>
 
+#include "editor/action_guard.h"
+#include "editor/action_texts.h"
 #include "editor/controls/chv_arrow_arc_slider.h"
 #include "editor/controls/chv_button.h"
 #include "editor/controls/chv_color_wheel_xy_pad.h"
@@ -12,6 +14,7 @@
 #include "gui/controls/ccontrol.h"
 #include "shared/cparameter_typed.h"
 #include "shared/iparameter.h"
+#include "shared/window.h"
 
 namespace hv1 {
 
@@ -227,9 +230,12 @@ void velmora_ui::inspire_randomize()
     const auto component = component_.lock();
     if (!component)
         return;
-    // A new generator for every look.
-    std::mt19937 generator(random_look_seed());
-    apply_random_look(*component, draw_random_look(generator));
+    const action_alert where{component.get(), window_ ? window_->content_view() : nullptr, language};
+    run_action(where, action_texts::random_look_failed, [&] {
+        // A new generator for every look.
+        std::mt19937 generator(random_look_seed());
+        apply_random_look(*component, draw_random_look(generator));
+    });
 }
 
 } // namespace hv1

@@ -11,6 +11,7 @@
 #include "gui/vstguifwd.h"
 #include "shared/cview.h"
 #include "shared/preview_receiver.h"
+#include "shared/value_types.h"
 
 namespace hv1 {
 
@@ -65,7 +66,8 @@ public:
     // Hands the picture to the preview, when there is one.
     void set_preview_image(image& picture) override;
 
-    // The random look (random_look.h) from a freshly seeded generator.
+    // The random look (random_look.h) from a freshly seeded generator; a
+    // failure is reported in an alert and ends there.
     void inspire_randomize();
 
 protected:
@@ -85,6 +87,9 @@ protected:
     std::array<CHVColorWheelXYPad*, wheel_pad_count> wheel_pads{};
     // The sliders, each tagged with the uid of the parameter it edits.
     std::vector<VSTGUI::CControl*> parameter_controls;
+    // The language of tooltips and alerts, read from the host when the view
+    // opens.
+    language_id language = language_english;
 
 private:
     void gesture(VSTGUI::CControl* control, bool begin);

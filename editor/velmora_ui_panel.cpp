@@ -196,7 +196,7 @@ void velmora_ui::init_view()
     preview_scroll_view->addView(preview);
     frame->addView(preview_scroll_view);
 
-    const language_id language = host_language(component_);
+    language = host_language(component_);
 
     const auto background_source =
         VSTGUI::makeOwned<VSTGUI::CBitmap>(VSTGUI::CResourceDescription(panel::background_image_name));

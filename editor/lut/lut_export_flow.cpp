@@ -1,5 +1,6 @@
 #include "editor/lut/lut_export_flow.h"
 
+#include "editor/action_guard.h"
 #include "editor/lut/lut_writers.h"
 #include "engine/lut_exporter.h"
 #include "gui/cfileselector.h"
@@ -56,18 +57,21 @@ lut_destination lut_destination_for(const std::string& chosen, std::string_view 
     return {chosen + ".cube", lut_format::cube};
 }
 
-void run_lut_export(icomponent_v1& component, const lut_export_context& context)
+void run_lut_export(icomponent_v1& component, const lut_export_context& context) noexcept
 {
-    std::string selected_type;
-    const std::string chosen = choose_path(context, selected_type);
-    if (chosen.empty())
-        return;
-    iobject* found = nullptr;
-    if (!component.query_interface("lut_exporter", &found) || found == nullptr)
-        return;
-    if (!export_to(*static_cast<lut_exporter*>(found), chosen, selected_type))
-        iutils::get_instance()->alert_box(context.window, component.get_name(),
-                                          localize(context.language, export_error), std::string{});
+    const action_alert where{&component, context.window, context.language};
+    run_action(where, export_error, [&] {
+        std::string selected_type;
+        const std::string chosen = choose_path(context, selected_type);
+        if (chosen.empty())
+            return;
+        iobject* found = nullptr;
+        if (!component.query_interface("lut_exporter", &found) || found == nullptr)
+            return;
+        if (!export_to(*static_cast<lut_exporter*>(found), chosen, selected_type))
+            iutils::get_instance()->alert_box(context.window, component.get_name(),
+                                              localize(context.language, export_error), std::string{});
+    });
 }
 
 } // namespace hv1

@@ -36,9 +36,9 @@ struct lut_export_context {
 };
 
 // Runs one export modally. Cancelling the selector, or a component without
-// the exporter interface, does nothing; a lattice that cannot be obtained or
-// a file that cannot be written is reported in an alert titled with the
-// component's name.
-void run_lut_export(icomponent_v1& component, const lut_export_context& context);
+// the exporter interface, does nothing; a lattice that cannot be obtained, a
+// file that cannot be written and anything thrown on the way are reported
+// in an alert titled with the component's name.
+void run_lut_export(icomponent_v1& component, const lut_export_context& context) noexcept;
 
 } // namespace hv1

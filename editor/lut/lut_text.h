@@ -18,7 +18,9 @@ std::string lut_file_stem(std::string_view path, std::string_view separator);
 // Header line 1 of both formats, without its line feed.
 std::string lut_generated_by_line(const std::string& generator, const std::string& author);
 
-// `points` are 17^3 entries, blue fastest; only r, g and b are written.
+// `points` are 17^3 entries, blue fastest; only r, g and b are written. The
+// stem is the title; control characters in it, and in ".cube" its double
+// quotes, are written as '_' so that the title cannot break its line.
 // ".cube": fixed notation with four decimals, red fastest.
 std::string cube_lut_text(const std::vector<argb_float>& points, const std::string& stem,
                           const std::string& generator, const std::string& author);

@@ -2,8 +2,8 @@
 
 #include "editor/lut/lut_lattice.h"
 #include "editor/lut/lut_text.h"
-#include "editor/lut/text_file.h"
 #include "shared/iutils.h"
+#include "shared/replace_file.h"
 
 namespace hv1 {
 
@@ -21,7 +21,7 @@ bool write_cube_lut(const lut_argb_variable& lut, const std::string& path, const
 {
     if (!is_valid_lut_record(lut))
         return false;
-    return write_text_file(path, cube_lut_text(lut_points_17(lut), stem_of(path), generator, author));
+    return replace_file(path, cube_lut_text(lut_points_17(lut), stem_of(path), generator, author));
 }
 
 bool write_3dl_lut(const lut_argb_variable& lut, const std::string& path, const std::string& generator,
@@ -29,7 +29,7 @@ bool write_3dl_lut(const lut_argb_variable& lut, const std::string& path, const 
 {
     if (!is_valid_lut_record(lut))
         return false;
-    return write_text_file(path, threedl_lut_text(lut_points_17(lut), stem_of(path), generator, author));
+    return replace_file(path, threedl_lut_text(lut_points_17(lut), stem_of(path), generator, author));
 }
 
 } // namespace hv1

@@ -10,12 +10,14 @@
 
 namespace hv1 {
 
-// Each writer creates or truncates `path` and writes the whole file in one
-// piece. False when the record is not usable (edge below 2, or not edge^3
-// points), when the file cannot be opened, or when writing it fails; a file
-// the failed call created is removed. The title is the file name of `path`
-// up to its last full stop. `generator` and `author`, when not empty, are
-// added to the header lines.
+// Each writer puts the whole file at `path` with replace_file: a new regular
+// file, or an existing one replaced whole (through a symbolic link, which
+// stays). False when the record is not usable (edge below 2, or not edge^3
+// points), when `path` names anything but a regular file the user may
+// write (a FIFO or device is left alone, never waited on), or when writing
+// fails; the old file is then untouched and nothing new is left behind. The
+// title is the file name of `path` up to its last full stop. `generator` and
+// `author`, when not empty, are added to the header lines.
 bool write_cube_lut(const lut_argb_variable& lut, const std::string& path, const std::string& generator,
                     const std::string& author);
 bool write_3dl_lut(const lut_argb_variable& lut, const std::string& path, const std::string& generator,

@@ -4,8 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstddef>
+#include <cstdint>
 
 namespace hv1 {
 
@@ -30,19 +31,25 @@ private:
 
 } // namespace
 
-bool read_regular_file(const std::string& path, std::string& text)
+bool read_regular_file(const std::string& path, std::string& text, std::size_t max_size)
 {
     const open_file file(path);
     if (file.fd() < 0)
         return false;
     struct stat info {};
-    if (::fstat(file.fd(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::fstat(file.fd(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
+        static_cast<std::uintmax_t>(info.st_size) > max_size)
         return false;
+    // One byte beyond the limit tells a file that grew too far.
+    const std::size_t room = max_size == SIZE_MAX ? max_size : max_size + 1;
     text.resize(static_cast<std::size_t>(info.st_size));
     std::size_t filled = 0;
     while (true) {
-        if (filled == text.size())
-            text.resize(text.size() + 4096); // the file may have grown
+        if (filled == text.size()) {
+            if (filled == room)
+                break;
+            text.resize(std::min(room, text.size() + 4096)); // the file may have grown
+        }
         const ssize_t got = ::read(file.fd(), text.data() + filled, text.size() - filled);
         if (got < 0 && errno == EINTR)
             continue;
@@ -52,13 +59,16 @@ bool read_regular_file(const std::string& path, std::string& text)
             break;
         filled += static_cast<std::size_t>(got);
     }
+    if (filled > max_size)
+        return false;
     text.resize(filled);
     return true;
 }
 
-bool can_open_for_reading(const std::string& path)
+bool has_entry(const std::string& path)
 {
-    return open_file(path).fd() >= 0;
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
 }
 
 } // namespace hv1

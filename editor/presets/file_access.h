@@ -1,15 +1,19 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace hv1 {
 
-// The whole content of a regular file; false for anything else in its place
-// (missing, a folder, a FIFO, a device) and for a read error. Never blocks on
-// a FIFO: such a file is opened without waiting and refused.
-bool read_regular_file(const std::string& path, std::string& text);
+// The whole content of a regular file of at most max_size bytes; false for
+// anything else in its place (missing, a folder, a FIFO, a device), for a
+// read error and for a larger file, which is not read at all (nor one that
+// grows past max_size while it is read). Never blocks on a FIFO: such a file
+// is opened without waiting and refused.
+bool read_regular_file(const std::string& path, std::string& text, std::size_t max_size);
 
-// Whether something at path can be opened for reading, without blocking.
-bool can_open_for_reading(const std::string& path);
+// Whether anything has that name: a file of any kind, a folder, a link (even
+// one to nothing), readable or not.
+bool has_entry(const std::string& path);
 
 } // namespace hv1

@@ -1,5 +1,6 @@
 #include "editor/presets/preset_flows.h"
 
+#include "editor/action_guard.h"
 #include "editor/presets/preset_names.h"
 #include "editor/presets/preset_texts.h"
 #include "gui/controls/coptionmenu.h"
@@ -15,7 +16,34 @@ namespace {
 // "Preset:" and the separator.
 constexpr std::int32_t first_preset_entry = 2;
 
+// One undo step of the component for the scope's life.
+class undo_step {
+public:
+    explicit undo_step(icomponent_v1& component) : component_(component) { component_.save_state(true); }
+    ~undo_step()
+    {
+        try {
+            component_.save_state(false);
+        } catch (...) {
+            // The step stays open; the load's own failure is the one to tell.
+        }
+    }
+    undo_step(const undo_step&) = delete;
+    undo_step& operator=(const undo_step&) = delete;
+
+private:
+    icomponent_v1& component_;
+};
+
 } // namespace
+
+template <typename Flow>
+void preset_flows::guarded(const char* failure_text, Flow&& flow) const noexcept
+{
+    const auto component = presets_.component();
+    run_action(action_alert{component.get(), controls_.alert_parent, controls_.language}, failure_text,
+               std::forward<Flow>(flow));
+}
 
 preset_flows::preset_flows(preset_manager& presets, preset_controls controls)
     : presets_(presets), controls_(std::move(controls))
@@ -44,6 +72,11 @@ void preset_flows::enable_delete_button() const
 }
 
 void preset_flows::refresh_preset_menu()
+{
+    guarded(preset_texts::error_loading_presets, [this] { fill_menu(); });
+}
+
+void preset_flows::fill_menu()
 {
     VSTGUI::COptionMenu* menu = controls_.menu;
     if (menu == nullptr)
@@ -85,6 +118,11 @@ void preset_flows::select_preset(const std::string& name)
 
 void preset_flows::load_selected()
 {
+    guarded(preset_texts::error_loading_preset, [this] { load_current_entry(); });
+}
+
+void preset_flows::load_current_entry()
+{
     const VSTGUI::COptionMenu* menu = controls_.menu;
     const auto component = presets_.component();
     if (menu == nullptr || !component || menu->getCurrentIndex(true) < first_preset_entry)
@@ -102,22 +140,28 @@ void preset_flows::load_selected()
         return;
     }
 
-    component->save_state(true);
-    const bool loaded = presets_.load_preset(path);
-    // The step is closed whatever the outcome: a load that failed late has
-    // reset and set parameters, and the ring's slot must hold that state
-    // rather than an older one.
-    if (!loaded) {
-        component->save_state(false);
-        alert(localize(controls_.language, preset_texts::error_loading_preset));
-        return;
+    bool loaded = false;
+    {
+        // The step is closed whatever the outcome, also when the load
+        // throws: a load that failed late has reset and set parameters, and
+        // the ring's slot must hold that state rather than an older one.
+        const undo_step step(*component);
+        loaded = presets_.load_preset(path);
+        if (loaded) {
+            show_placeholder();
+            enable_delete_button();
+        }
     }
-    show_placeholder();
-    enable_delete_button();
-    component->save_state(false);
+    if (!loaded)
+        alert(localize(controls_.language, preset_texts::error_loading_preset));
 }
 
 void preset_flows::save()
+{
+    guarded(preset_texts::save_failed, [this] { save_under_typed_name(); });
+}
+
+void preset_flows::save_under_typed_name()
 {
     const VSTGUI::COptionMenu* menu = controls_.menu;
     if (controls_.name_field == nullptr)
@@ -149,6 +193,11 @@ void preset_flows::save()
 }
 
 void preset_flows::delete_selected()
+{
+    guarded(preset_texts::delete_failed, [this] { delete_current_entry(); });
+}
+
+void preset_flows::delete_current_entry()
 {
     const VSTGUI::COptionMenu* menu = controls_.menu;
     if (menu == nullptr || menu->getCurrentIndex(false) == 0)

@@ -26,7 +26,8 @@ struct preset_controls {
 // The preset menu and the flows behind the toolbar's preset controls: load
 // the chosen entry, save under the typed name, delete the chosen entry. Every
 // alert is parented to the editor window, titled with the component's name
-// and localised. Runs on the editor's thread.
+// and localised. Nothing a flow throws leaves it: it is reported with the
+// flow's failure alert. Runs on the editor's thread.
 class preset_flows {
 public:
     preset_flows(preset_manager& presets, preset_controls controls);
@@ -53,6 +54,14 @@ public:
     void delete_selected();
 
 private:
+    void fill_menu();
+    void load_current_entry();
+    void save_under_typed_name();
+    void delete_current_entry();
+    // Runs flow(); what it throws is reported with failure_text.
+    template <typename Flow>
+    void guarded(const char* failure_text, Flow&& flow) const noexcept;
+
     // The answer of an alert box; true for the default button.
     bool alert(const std::string& message, const char* alternate_button = nullptr) const;
     void show_placeholder() const;

@@ -8,6 +8,7 @@
 #include "editor/presets/preset_writer.h"
 #include "shared/iparameter.h"
 #include "shared/iutils.h"
+#include "shared/replace_file.h"
 
 namespace hv1 {
 
@@ -60,10 +61,7 @@ void apply_file_value(param_value& record, param_type type, const preset_paramet
 
 } // namespace
 
-preset_manager::preset_manager(std::weak_ptr<icomponent_v1> component, write_call write_bytes)
-    : component_(std::move(component)), write_bytes_(write_bytes)
-{
-}
+preset_manager::preset_manager(std::weak_ptr<icomponent_v1> component) : component_(std::move(component)) {}
 
 std::string preset_manager::get_preset_folder()
 {
@@ -152,10 +150,9 @@ int preset_manager::save_preset(const std::string& name, bool overwrite)
     const std::string path = get_preset_path(name);
     if (path.empty())
         return preset_not_written;
-    if (!overwrite && can_open_for_reading(path))
+    if (!overwrite && has_entry(path))
         return preset_exists;
-    const std::string text = compose_preset(*component);
-    return replace_file(get_preset_folder(), path, text, write_bytes_) ? preset_saved : preset_not_written;
+    return replace_file(path, compose_preset(*component)) ? preset_saved : preset_not_written;
 }
 
 bool preset_manager::delete_preset(const std::string& name)

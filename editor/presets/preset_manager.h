@@ -1,11 +1,8 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <memory>
 #include <string>
 
-#include "editor/presets/replace_file.h"
 #include "shared/icomponent.h"
 
 namespace hv1 {
@@ -19,8 +16,7 @@ public:
     static constexpr int preset_not_written = 1;
     static constexpr int preset_exists = 2;
 
-    // write_bytes: how file contents reach the disk (tests make it fail).
-    explicit preset_manager(std::weak_ptr<icomponent_v1> component, write_call write_bytes = ::write);
+    explicit preset_manager(std::weak_ptr<icomponent_v1> component);
 
     // The common folder + "Plugin Presets" + the component's name, created on
     // the first call and the same for the rest of the process. Empty while
@@ -45,8 +41,10 @@ public:
 
     // Writes the component as the named preset: preset_saved,
     // preset_not_written (also for a name that is no file name in the preset
-    // folder), or preset_exists when the file exists and overwrite is false.
-    // An existing file is replaced as a whole or not at all.
+    // folder), or preset_exists when anything has the file's name and
+    // overwrite is false. An existing file is replaced as a whole or not at
+    // all, and never when the user may not write it; a link stays and the
+    // file it names receives the preset.
     int save_preset(const std::string& name, bool overwrite);
 
     // Removes the named preset's file; false when there was none to remove
@@ -58,7 +56,6 @@ public:
 
 private:
     std::weak_ptr<icomponent_v1> component_;
-    write_call write_bytes_;
 };
 
 } // namespace hv1

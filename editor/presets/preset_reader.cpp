@@ -140,7 +140,7 @@ preset_contents parse_preset(const std::string& text)
 preset_contents read_preset(const std::string& path)
 {
     std::string text;
-    if (!read_regular_file(path, text))
+    if (!read_regular_file(path, text, preset_file_limit))
         return {};
     return parse_preset(text);
 }

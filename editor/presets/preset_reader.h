@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,8 +42,13 @@ struct preset_contents {
     std::optional<std::vector<std::uint8_t>> state;
 };
 
+// The largest preset file that is read. A preset of this effect holds about
+// 100 kB; a larger file is no preset and would only hold the editor up.
+inline constexpr std::size_t preset_file_limit = 4 * 1024 * 1024;
+
 // Reads and parses a preset file with the JSON parser's standard grammar
-// (no comments, no trailing commas, no NaN).
+// (no comments, no trailing commas, no NaN). A file above preset_file_limit
+// reads as empty, without being read.
 preset_contents read_preset(const std::string& path);
 
 // The same for a text already in memory.

@@ -20,6 +20,7 @@ inline constexpr const char* invalid_name =
     "{en:Invalid preset name. A name must not contain \"/\" or \".json\" and must not be \".\" or \"..\".}"
     "{de:Ungültiger Preset-Name. Ein Name darf weder \"/\" noch \".json\" enthalten und nicht \".\" oder \"..\" "
     "sein.}";
+inline constexpr const char* delete_failed = "{en:Error deleting preset}{de:Fehler beim Löschen des Presets}";
 inline constexpr const char* save_failed =
     "{en:The preset could not be saved.}{de:Das Preset konnte nicht gespeichert werden.}";
 

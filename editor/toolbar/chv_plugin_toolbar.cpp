@@ -1,5 +1,7 @@
 #include "editor/toolbar/chv_plugin_toolbar.h"
 
+#include "editor/action_guard.h"
+#include "editor/action_texts.h"
 #include "editor/controls/cached_nine_part_tiled_bitmap.h"
 #include "editor/controls/chv_bitmap.h"
 #include "editor/controls/chv_button.h"
@@ -282,11 +284,14 @@ void CHVPluginToolbar::tick()
     // last other reference to the toolbar.
     const SharedPointer<CHVPluginToolbar> self(this);
     busy = true;
+    // Cleared however the tick ends.
+    struct busy_clear {
+        bool& flag;
+        ~busy_clear() { flag = false; }
+    } const clear{busy};
     const auto effect = component.lock();
-    if (!effect) {
-        busy = false;
+    if (!effect)
         return;
-    }
 
     // The button is on while the effect is active, i.e. not bypassed.
     if (bypass_button && !bypass_button->isEditing()) {
@@ -303,7 +308,6 @@ void CHVPluginToolbar::tick()
         export_requested = false;
         run_lut_export(*effect, lut_export_context{frame, alert_parent(), language});
     }
-    busy = false;
 }
 
 void CHVPluginToolbar::wait_while_busy()
@@ -319,13 +323,16 @@ void CHVPluginToolbar::valueChanged(CControl* control)
         return;
     // The callbacks below may end in the frame closing.
     const SharedPointer<CHVPluginToolbar> self(this);
+    // Each action reports its own failure and ends here: the preset flows
+    // with their alerts, the rest below.
+    const action_alert where{effect.get(), alert_parent(), language};
 
     if (control == preset_menu)
         presets->load_selected();
 
     if (control->getValue() > 0.5f) {
         if (control == help_button) {
-            effect->open_manual();
+            run_action(where, action_texts::open_manual_failed, [&] { effect->open_manual(); });
         } else if (control == save_button) {
             presets->save();
         } else if (control == delete_button) {
@@ -334,28 +341,35 @@ void CHVPluginToolbar::valueChanged(CControl* control)
             wait_while_busy();
             export_requested = true;
         } else if (control == reset_button) {
-            effect->reset_to_default();
-            if (preset_menu && preset_name_field) {
-                preset_menu->setValue(0.f);
-                preset_menu->setCurrent(0, true);
-                if (const CMenuItem* current = preset_menu->getCurrent())
-                    preset_name_field->setText(current->getTitle());
-            }
+            run_action(where, action_texts::reset_failed, [&] {
+                effect->reset_to_default();
+                if (preset_menu && preset_name_field) {
+                    preset_menu->setValue(0.f);
+                    preset_menu->setCurrent(0, true);
+                    if (const CMenuItem* current = preset_menu->getCurrent())
+                        preset_name_field->setText(current->getTitle());
+                }
+            });
         } else if (control == close_button) {
-            effect->cancel_effect();
-            if (const auto shown = window.lock())
-                shown->close();
+            // The window stays open when the look could not be restored.
+            run_action(where, action_texts::close_failed, [&] {
+                effect->cancel_effect();
+                if (const auto shown = window.lock())
+                    shown->close();
+            });
         } else if (control == undo_button || control == redo_button) {
             const bool is_undo = control == undo_button;
-            const std::function<void()>& handler = is_undo ? undo_handler : redo_handler;
-            if (handler)
-                handler();
-            else if (is_undo)
-                effect->undo();
-            else
-                effect->redo();
-            if (const auto host = effect->get_host())
-                host->schedule_render();
+            run_action(where, is_undo ? action_texts::undo_failed : action_texts::redo_failed, [&] {
+                const std::function<void()>& handler = is_undo ? undo_handler : redo_handler;
+                if (handler)
+                    handler();
+                else if (is_undo)
+                    effect->undo();
+                else
+                    effect->redo();
+                if (const auto host = effect->get_host())
+                    host->schedule_render();
+            });
         }
     }
 
@@ -364,7 +378,8 @@ void CHVPluginToolbar::valueChanged(CControl* control)
         if (timer)
             timer->stop();
         wait_while_busy();
-        effect->set_bypass(bypass_button->getValue() < 0.5f);
+        run_action(where, action_texts::bypass_failed,
+                   [&] { effect->set_bypass(bypass_button->getValue() < 0.5f); });
         if (timer)
             timer->start();
     }

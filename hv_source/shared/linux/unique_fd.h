@@ -15,6 +15,14 @@ public:
     int get() const noexcept { return fd_; }
     explicit operator bool() const noexcept { return fd_ >= 0; }
 
+    // Gives up ownership: the caller closes the descriptor.
+    int release() noexcept
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
     void reset() noexcept
     {
         if (fd_ >= 0)

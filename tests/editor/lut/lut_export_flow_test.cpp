@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -244,10 +246,12 @@ TEST_F(LutExportFlow, FailuresAreReportedInTheUsersLanguage)
         {"no such folder", true, folder.file("missing/look.cube")},
         {"a file as folder", true, folder.file("plain/look.3dl")},
         {"a full disk", true, folder.file("full.cube")},
+        {"a FIFO", true, folder.file("pipe.3dl")}, // never waited on
     };
     {
         std::ofstream plain(folder.file("plain"));
     }
+    ASSERT_EQ(::mkfifo(folder.file("pipe.3dl").c_str(), 0600), 0);
     // A link to a device that is always full: the flow writes through it and
     // must leave both the link and the device alone.
     const bool has_full_device = std::filesystem::is_character_file("/dev/full");
@@ -275,6 +279,7 @@ TEST_F(LutExportFlow, FailuresAreReportedInTheUsersLanguage)
     }
     EXPECT_FALSE(std::filesystem::exists(folder.file("look.cube")));
     EXPECT_FALSE(std::filesystem::exists(folder.file("look.cube.3dl")));
+    EXPECT_TRUE(std::filesystem::is_fifo(folder.file("pipe.3dl")));
     if (has_full_device) {
         EXPECT_TRUE(std::filesystem::is_symlink(folder.file("full.cube")));
         EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));

@@ -11,6 +11,8 @@
 #include "gui/controls/coptionmenu.h"
 #include "gui/controls/ctextedit.h"
 #include "preset_fixtures.h"
+#include "support/file_size_limit.h"
+#include "support/unprivileged_files.h"
 
 namespace hv1 {
 namespace {
@@ -40,9 +42,9 @@ protected:
         build(language_english);
     }
 
-    void build(language_id language, write_call write_bytes = ::write)
+    void build(language_id language)
     {
-        presets = std::make_unique<preset_manager>(effect, write_bytes);
+        presets = std::make_unique<preset_manager>(effect);
         flows = std::make_unique<preset_flows>(
             *presets, preset_controls{menu.get(), name_field.get(), [this] { ++delete_enabled; }, this, language});
     }
@@ -221,23 +223,64 @@ TEST_F(PresetFlows, NamesThatAreNoFileNamesAreRefusedWithAnAlert)
     EXPECT_EQ(fs::directory_iterator(preset_folder()), fs::directory_iterator());
 }
 
-ssize_t failing_write(int, const void*, std::size_t)
-{
-    errno = EIO;
-    return -1;
-}
-
 TEST_F(PresetFlows, AFailedSaveIsReported)
 {
     for (const auto& [language, message] : {std::pair{language_english, "The preset could not be saved."},
                                             std::pair{language_german, "Das Preset konnte nicht gespeichert werden."}}) {
         presenter->alerts.clear();
-        build(language, failing_write);
-        save_as("Sky");
+        build(language);
+        {
+            const test::file_size_limit full_disk(4096); // a preset holds about 100 kB
+            save_as("Sky");
+        }
         EXPECT_EQ(messages(), std::vector<std::string>{message});
         EXPECT_EQ(field(), "Sky");
     }
     EXPECT_EQ(fs::directory_iterator(preset_folder()), fs::directory_iterator());
+}
+
+// What the user may not read or write in the preset folder, saved over as a
+// user without root's rights: the question comes whenever the name is taken,
+// and a file the user may not write stays as it was.
+TEST_F(PresetFlows, OverwritingAskedForEveryTakenNameAndNeverReplacesWhatTheUserMayNotWrite)
+{
+    struct taken_case {
+        const char* name;
+        mode_t mode;
+        bool replaced;
+    };
+    const taken_case cases[] = {
+        {"Unreadable", 0200, true},
+        {"ReadOnly", 0444, false},
+        {"Closed", 0000, false},
+    };
+    fs::permissions(test::temporary_home::path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    test::unprivileged_files::hand_over(preset_folder().string());
+    for (const auto& c : cases) {
+        const fs::path file = preset_folder() / (std::string(c.name) + ".json");
+        write_file(file.filename().string(), "old");
+        test::unprivileged_files::hand_over(file.string());
+        ::chmod(file.c_str(), c.mode);
+    }
+    set(*effect, "Sky Strength", 30.0f);
+    const std::string text = compose_preset(*effect);
+
+    {
+        const test::unprivileged_files user;
+        if (!user.active())
+            GTEST_SKIP() << "root cannot give up its rights here";
+        for (const auto& c : cases) {
+            presenter->alerts.clear();
+            presenter->answers = {true}; // overwrite
+            save_as(c.name);
+            std::vector<std::string> expected{"Preset exists already. Overwrite file?"};
+            if (!c.replaced)
+                expected.push_back("The preset could not be saved.");
+            EXPECT_EQ(messages(), expected) << c.name;
+        }
+    }
+    for (const auto& c : cases)
+        EXPECT_EQ(read_text(preset_folder() / (std::string(c.name) + ".json")), c.replaced ? text : "old") << c.name;
 }
 
 // Look A on screen, look B in "B.json".
@@ -339,6 +382,61 @@ TEST_F(PresetLoadFlow, ACommentLineIsRefused)
     write_file("B.json", "{\n// saved by hand\n" + preset_b.substr(2));
     choose("B");
     EXPECT_EQ(messages(), std::vector<std::string>{"Error loading preset"});
+    EXPECT_EQ(effect->get_state(), look_a);
+}
+
+TEST_F(PresetLoadFlow, AHugeFileIsRefusedWithoutBeingRead)
+{
+    // 64 GB that take no room on the disk: reading it would take minutes and
+    // more memory than the machine has.
+    const fs::path huge = preset_folder() / "Huge.json";
+    test::write_text(huge, "");
+    std::error_code sparse_error;
+    fs::resize_file(huge, std::uintmax_t{64} << 30, sparse_error);
+    if (sparse_error)
+        GTEST_SKIP() << "this file system keeps no sparse 64 GB file: " << sparse_error.message();
+    flows->refresh_preset_menu();
+    choose("Huge");
+    EXPECT_EQ(messages(), std::vector<std::string>{"Error loading preset"});
+    EXPECT_EQ(effect->get_state(), look_a);
+    EXPECT_EQ(field(), "typed");
+    EXPECT_EQ(delete_enabled, 0);
+}
+
+// Runs out of memory the next time a state is handed over.
+class exhausted_effect : public test::effect_with_view {
+public:
+    bool set_state(const std::vector<std::uint8_t>& state, bool from_host) override
+    {
+        if (exhausted) {
+            exhausted = false;
+            throw std::bad_alloc();
+        }
+        return effect_with_view::set_state(state, from_host);
+    }
+    bool exhausted = false;
+};
+
+TEST_F(PresetLoadFlow, ALoadThatThrowsEndsWithTheAlertAndItsUndoStep)
+{
+    auto exhausted = std::make_shared<exhausted_effect>();
+    exhausted->initialize(std::make_shared<test::recording_host>(exhausted));
+    std::static_pointer_cast<test::fake_view>(exhausted->create_view())->opened = true;
+    exhausted->set_state(look_a, false);
+    exhausted->exhausted = true;
+    effect = exhausted;
+    build(language_german);
+    flows->refresh_preset_menu();
+    name_field->setText("typed");
+
+    EXPECT_NO_THROW(choose("B"));
+    EXPECT_EQ(messages(), std::vector<std::string>{"Fehler beim Laden des Presets"});
+    EXPECT_EQ(presenter->alerts[0].title, "Velmora");
+    EXPECT_EQ(field(), "typed");
+    // The parameters were set from the file before the state threw; the step
+    // is closed, so undo returns to the look before the load.
+    EXPECT_EQ(effect->get_state(), look_b);
+    effect->undo();
     EXPECT_EQ(effect->get_state(), look_a);
 }
 

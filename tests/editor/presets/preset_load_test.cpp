@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/presets/preset_manager.h"
+#include "editor/presets/preset_reader.h"
 #include "editor/presets/preset_writer.h"
 #include "preset_fixtures.h"
 
@@ -203,6 +204,19 @@ TEST_F(EffectPresetLoad, TenMegabytesOfGarbageChangeNothing)
     EXPECT_FALSE(presets.load_preset(write_preset(std::string(10u << 20, '['))));
     EXPECT_FALSE(presets.load_preset(write_preset("{\"parameters\":" + std::string(1u << 20, '{'))));
     EXPECT_EQ(effect->get_state(), look_a);
+}
+
+TEST_F(EffectPresetLoad, APresetUpToTheSizeLimitLoadsAndALargerFileIsNotRead)
+{
+    preset_manager presets(effect);
+    // Blanks after the object are still JSON.
+    std::string padded = preset_b;
+    padded.resize(preset_file_limit + 1, ' ');
+    EXPECT_FALSE(presets.load_preset(write_preset(padded)));
+    EXPECT_EQ(effect->get_state(), look_a);
+    padded.pop_back();
+    EXPECT_TRUE(presets.load_preset(write_preset(padded)));
+    EXPECT_EQ(effect->get_state(), look_b);
 }
 
 TEST_F(EffectPresetLoad, TheEffectAcceptsEveryUsableState)

@@ -11,6 +11,8 @@
 #include "editor/presets/preset_manager.h"
 #include "editor/presets/preset_writer.h"
 #include "preset_fixtures.h"
+#include "support/file_size_limit.h"
+#include "support/small_tmpfs.h"
 
 namespace hv1 {
 namespace {
@@ -76,22 +78,6 @@ TEST_F(PresetSave, NamesThatAreNoFileNamesWriteNothing)
     EXPECT_FALSE(fs::exists(preset_folder().parent_path() / "Escaped.json"));
 }
 
-// A disk that fills up half-way through the file.
-ssize_t write_half_then_fail(int fd, const void* data, std::size_t size)
-{
-    const ssize_t written = ::write(fd, data, size / 2);
-    if (written <= 0)
-        return written;
-    errno = ENOSPC;
-    return -1;
-}
-
-// A write that takes at most 1000 bytes at a time.
-ssize_t write_in_small_pieces(int fd, const void* data, std::size_t size)
-{
-    return ::write(fd, data, std::min<std::size_t>(size, 1000));
-}
-
 TEST_F(PresetSave, AFailedWriteKeepsTheOldPreset)
 {
     const fs::path file = preset_folder() / "Warm.json";
@@ -99,18 +85,31 @@ TEST_F(PresetSave, AFailedWriteKeepsTheOldPreset)
     const std::string old = read_text(file);
 
     f.component->set_gain(0.5f);
-    preset_manager failing(f.component, write_half_then_fail);
-    EXPECT_EQ(failing.save_preset("Warm", true), preset_manager::preset_not_written);
-    EXPECT_EQ(failing.save_preset("New", false), preset_manager::preset_not_written);
+    {
+        const test::file_size_limit full_disk(256); // the preset holds more
+        EXPECT_EQ(presets.save_preset("Warm", true), preset_manager::preset_not_written);
+        EXPECT_EQ(presets.save_preset("New", false), preset_manager::preset_not_written);
+    }
     EXPECT_EQ(read_text(file), old);
     EXPECT_EQ(folder_entries(), std::vector<std::string>{"Warm.json"}); // no temporary file left
 }
 
-TEST_F(PresetSave, ShortWritesStillWriteTheWholeFile)
+TEST_F(PresetSave, AFullDiskKeepsTheOldPreset)
 {
-    preset_manager pieces(f.component, write_in_small_pieces);
-    ASSERT_EQ(pieces.save_preset("Warm", false), preset_manager::preset_saved);
-    EXPECT_EQ(read_text(preset_folder() / "Warm.json"), compose_preset(*f.component));
+    const auto run = test::run_on_small_tmpfs(preset_folder().string(), 512 * 1024, [this] {
+        const fs::path file = preset_folder() / "Warm.json";
+        ASSERT_EQ(presets.save_preset("Warm", false), preset_manager::preset_saved);
+        const std::string old = read_text(file);
+        ASSERT_TRUE(test::fill_up(preset_folder().string(), "filler", 0));
+        f.component->set_gain(0.5f);
+        EXPECT_EQ(presets.save_preset("Warm", true), preset_manager::preset_not_written);
+        EXPECT_EQ(read_text(file), old);
+        EXPECT_EQ(folder_entries(), (std::vector<std::string>{"Warm.json", "filler"}));
+    });
+    if (run == test::tmpfs_run::not_permitted)
+        GTEST_SKIP() << "no small file system can be mounted here (needs root): the full disk is left to "
+                        "AFailedWriteKeepsTheOldPreset";
+    EXPECT_EQ(run, test::tmpfs_run::passed);
 }
 
 TEST_F(PresetSave, AFolderInThePresetsPlaceIsNotReplaced)
@@ -121,12 +120,33 @@ TEST_F(PresetSave, AFolderInThePresetsPlaceIsNotReplaced)
     EXPECT_EQ(folder_entries(), std::vector<std::string>{"Taken.json"});
 }
 
-TEST_F(PresetSave, AFifoInThePresetsPlaceExistsWithoutBlocking)
+TEST_F(PresetSave, AFifoInThePresetsPlaceExistsWithoutBlockingAndStays)
 {
     ASSERT_EQ(::mkfifo((preset_folder() / "Pipe.json").c_str(), 0600), 0);
     EXPECT_EQ(presets.save_preset("Pipe", false), preset_manager::preset_exists);
-    EXPECT_EQ(presets.save_preset("Pipe", true), preset_manager::preset_saved);
-    EXPECT_TRUE(fs::is_regular_file(preset_folder() / "Pipe.json"));
+    EXPECT_EQ(presets.save_preset("Pipe", true), preset_manager::preset_not_written);
+    EXPECT_TRUE(fs::is_fifo(preset_folder() / "Pipe.json"));
+}
+
+TEST_F(PresetSave, ALinkedPresetStaysALinkAndItsFileGetsThePreset)
+{
+    const fs::path elsewhere = preset_folder().parent_path() / "Elsewhere";
+    fs::create_directory(elsewhere);
+    test::write_text(elsewhere / "kept.json", "old");
+    fs::create_symlink("../Elsewhere/kept.json", preset_folder() / "Kept.json");
+    fs::create_symlink(elsewhere / "new.json", preset_folder() / "New.json"); // names no file yet
+
+    f.component->set_gain(0.25f);
+    for (const char* name : {"Kept", "New"}) {
+        EXPECT_EQ(presets.save_preset(name, false), preset_manager::preset_exists) << name;
+        EXPECT_EQ(presets.save_preset(name, true), preset_manager::preset_saved) << name;
+    }
+    EXPECT_EQ(fs::read_symlink(preset_folder() / "Kept.json"), "../Elsewhere/kept.json");
+    EXPECT_EQ(fs::read_symlink(preset_folder() / "New.json"), elsewhere / "new.json");
+    EXPECT_EQ(read_text(elsewhere / "kept.json"), compose_preset(*f.component));
+    EXPECT_EQ(read_text(elsewhere / "new.json"), compose_preset(*f.component));
+    EXPECT_EQ(folder_entries(), (std::vector<std::string>{"Kept.json", "New.json"}));
+    fs::remove_all(elsewhere);
 }
 
 TEST_F(PresetSave, DeleteRemovesOnlyThatPreset)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -37,21 +38,63 @@ public:
         keep_view(view);
         return view;
     }
-    void open_manual() override { ++manuals; }
+    void open_manual() override
+    {
+        fail_if("open_manual");
+        ++manuals;
+    }
     void undo() override
     {
+        fail_if("undo");
         ++undos;
         velmora::undo();
     }
     void redo() override
     {
+        fail_if("redo");
         ++redos;
         velmora::redo();
+    }
+    bool reset_to_default() override
+    {
+        fail_if("reset_to_default");
+        return velmora::reset_to_default();
+    }
+    bool cancel_effect() override
+    {
+        fail_if("cancel_effect");
+        return velmora::cancel_effect();
+    }
+    void set_bypass(bool on) override
+    {
+        fail_if("set_bypass");
+        velmora::set_bypass(on);
+    }
+    bool set_state(const std::vector<std::uint8_t>& state, bool from_host) override
+    {
+        fail_if("set_state");
+        return velmora::set_state(state, from_host);
+    }
+    bool get_lut(lut_argb_variable* lut) override
+    {
+        fail_if("get_lut");
+        return velmora::get_lut(lut);
     }
 
     int manuals = 0;
     int undos = 0;
     int redos = 0;
+    // The operation named here runs out of memory, once.
+    std::string failing;
+
+private:
+    void fail_if(const char* operation)
+    {
+        if (failing != operation)
+            return;
+        failing.clear();
+        throw std::bad_alloc();
+    }
 };
 
 class ToolbarTest : public test::preset_test {
@@ -393,6 +436,52 @@ TEST_F(ToolbarTest, UndoAndRedoStepThroughTheRingAndAskForARender)
     EXPECT_EQ(effect->undos, 1);
     EXPECT_EQ(effect->redos, 1);
     EXPECT_EQ(host->of_type(event_render_requested).size(), 4u);
+}
+
+TEST_F(ToolbarTest, AnActionThatThrowsIsReportedAndTheEditorGoesOn)
+{
+    type_name("Warm");
+    harness->click(bar->save_button);
+    const test::temp_dir out;
+    harness->dialog.path = (fs::path(out.path()) / "look").string();
+    struct failing_case {
+        const char* operation;
+        std::function<void()> act;
+        const char* message;
+    };
+    const failing_case cases[] = {
+        {"open_manual", [&] { harness->click(bar->help_button); }, "Error opening the manual"},
+        {"undo", [&] { harness->click(bar->undo_button); }, "Error undoing the last change"},
+        {"redo", [&] { harness->click(bar->redo_button); }, "Error redoing the last change"},
+        {"reset_to_default", [&] { harness->click(bar->reset_button); }, "Error resetting the look"},
+        {"cancel_effect", [&] { harness->click(bar->close_button); }, "Error restoring the look of the editor's opening"},
+        {"set_bypass", [&] { harness->click(bar->bypass_button); }, "Error switching the effect on or off"},
+        {"set_state", [&] { choose("Warm"); }, "Error loading preset"},
+        {"get_lut",
+         [&] {
+             harness->click(bar->lut_button);
+             harness->tick();
+         },
+         "Error exporting LUT"},
+    };
+    for (const auto& c : cases) {
+        presenter->alerts.clear();
+        effect->failing = c.operation;
+        EXPECT_NO_THROW(c.act()) << c.operation;
+        ASSERT_EQ(presenter->alerts.size(), 1u) << c.operation;
+        EXPECT_EQ(presenter->alerts[0].message, c.message);
+        EXPECT_EQ(presenter->alerts[0].title, "Velmora");
+        EXPECT_TRUE(*harness->visible) << c.operation << ": the editor stays open";
+        EXPECT_EQ(harness->loop.time_to_next(), std::chrono::milliseconds(33)) << c.operation << ": the tick runs";
+    }
+    // And everything works again.
+    presenter->alerts.clear();
+    harness->click(bar->help_button);
+    EXPECT_EQ(effect->manuals, 1);
+    harness->click(bar->lut_button);
+    harness->tick();
+    EXPECT_TRUE(fs::exists(fs::path(out.path()) / "look.cube"));
+    EXPECT_TRUE(presenter->alerts.empty());
 }
 
 // ---- the tick -------------------------------------------------------------------

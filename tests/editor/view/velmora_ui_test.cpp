@@ -25,6 +25,7 @@
 #include "shared/cparameter_typed.h"
 #include "shared/fixtures.h"
 #include "shared/image.h"
+#include "shared/iutils.h"
 #include "shared/linux/test_support.h"
 #include "shared/param_rules.h"
 #include "shared/view_maker.h"
@@ -99,6 +100,33 @@ const CPoint dice_point(20, 20);
 const CPoint smoothness_handle(75, 145); // the handle at value 0
 const CPoint pad_point(330, 30);
 
+// A host whose next parameter change runs out of memory, when asked to.
+class exhausting_host : public test::recording_host {
+public:
+    using recording_host::recording_host;
+    void notify(event e) override
+    {
+        if (exhaust_next_change && e.type == event_param_changed) {
+            exhaust_next_change = false;
+            throw std::bad_alloc();
+        }
+        recording_host::notify(std::move(e));
+    }
+    bool exhaust_next_change = false;
+};
+
+// Keeps the alerts' texts; every alert is answered with its default button.
+class alert_texts : public alert_presenter {
+public:
+    bool present(void*, const std::string&, const std::string& message, const std::string&,
+                 const std::string&) override
+    {
+        messages.push_back(message);
+        return true;
+    }
+    std::vector<std::string> messages;
+};
+
 class VelmoraUiTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -168,7 +196,7 @@ protected:
 
     const test::scoped_env no_display{"DISPLAY", std::nullopt};
     std::shared_ptr<icomponent_v1> component = make_effect_component();
-    std::shared_ptr<test::recording_host> host = std::make_shared<test::recording_host>(component);
+    std::shared_ptr<exhausting_host> host = std::make_shared<exhausting_host>(component);
     std::shared_ptr<bool> visible = std::make_shared<bool>(true);
     std::shared_ptr<window> native =
         std::make_shared<window>(std::make_unique<shown_window>(visible), [](std::chrono::milliseconds) {});
@@ -233,6 +261,23 @@ TEST_F(VelmoraUiTest, EachDiceClickMakesAFreshLook)
     const auto first = values();
     drag(dice_point, dice_point);
     EXPECT_FALSE(changed_since(first).empty());
+}
+
+TEST_F(VelmoraUiTest, ADiceClickThatThrowsIsReportedAndTheEditorGoesOn)
+{
+    const auto alerts = std::make_shared<alert_texts>();
+    set_alert_presenter(alerts);
+    host->exhaust_next_change = true;
+    EXPECT_NO_THROW(drag(dice_point, dice_point));
+    EXPECT_EQ(alerts->messages, std::vector<std::string>{"Error making a random look"});
+    EXPECT_TRUE(*visible);
+    EXPECT_TRUE(view->is_open());
+
+    const auto before = values();
+    drag(dice_point, dice_point);
+    EXPECT_FALSE(changed_since(before).empty()) << "the next click makes a look";
+    EXPECT_EQ(alerts->messages.size(), 1u);
+    set_alert_presenter(nullptr);
 }
 
 TEST_F(VelmoraUiTest, HostChangeNoControlShowsRedrawsTheWholeFrame)

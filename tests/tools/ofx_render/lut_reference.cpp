@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -51,8 +54,18 @@ command_result run_ofx_render(const std::vector<std::string>& arguments, const s
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return result;
+    // A generous limit, only so that a command that hangs (on a FIFO, say)
+    // fails the test instead of holding it up for good.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    pid_t ended = 0;
+    while ((ended = waitpid(child, &status, WNOHANG)) == 0 || (ended < 0 && errno == EINTR)) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.error_output = read_text(error_file);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
 
@@ -106,6 +108,29 @@ TEST(OfxRenderLut, AFileThatCannotBeWrittenIsReported)
     const command_result run = run_ofx_render({"--lut", folder.file("missing/look.cube")}, folder);
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_NE(run.error_output.find("cannot write the LUT file"), std::string::npos) << run.error_output;
+}
+
+TEST(OfxRenderLut, OnlyARegularFileIsWrittenAndNothingIsWaitedOn)
+{
+    scratch_folder folder;
+    const std::string fifo = folder.file("pipe.cube");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::vector<std::string> paths{fifo};
+    const bool has_full_device = std::filesystem::is_character_file("/dev/full");
+    if (has_full_device) {
+        std::filesystem::create_symlink("/dev/full", folder.file("full.3dl"));
+        paths.push_back(folder.file("full.3dl"));
+    }
+    for (const std::string& path : paths) {
+        const command_result run = run_ofx_render({"--lut", path}, folder);
+        EXPECT_EQ(run.exit_code, 2) << path;
+        EXPECT_NE(run.error_output.find("cannot write the LUT file"), std::string::npos) << run.error_output;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    if (has_full_device) {
+        EXPECT_EQ(std::filesystem::read_symlink(folder.file("full.3dl")), "/dev/full");
+        EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+    }
 }
 
 } // namespace
