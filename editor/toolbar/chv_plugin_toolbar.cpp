@@ -5,6 +5,7 @@
 #include "editor/controls/chv_button.h"
 #include "editor/lut/lut_export_flow.h"
 #include "editor/presets/preset_flows.h"
+#include "editor/presets/preset_names.h"
 #include "gui/cfont.h"
 #include "gui/cframe.h"
 #include "gui/cgenericoptionmenu.h"
@@ -31,7 +32,6 @@ constexpr CCoord button_width = 23.;
 constexpr CCoord lut_button_width = 46.;
 constexpr CCoord button_height = 22.;
 constexpr CNinePartTiledDescription background_insets{3., 3., 3., 3.};
-constexpr const char* placeholder_text = "Preset:";
 
 // A view of that height centred in a container of that height.
 CCoord centred_top(CCoord container_height, CCoord view_height) { return (container_height - view_height) / 2.; }
@@ -113,7 +113,10 @@ CHVPluginToolbar::CHVPluginToolbar(const CRect& size, CFrame* frame_, std::weak_
     // The name field on top shows the text; the menu draws none of its own.
     preset_menu->setFontColor(CColor(255, 255, 255, 0));
 
-    preset_name_field = hold(new CTextEdit(menu_rect, this, -1, placeholder_text, nullptr, 0));
+    const UTF8String placeholder(preset_placeholder);
+    preset_name_field = hold(new CTextEdit(menu_rect, this, -1, placeholder, nullptr, 0));
+    // Clicking the field and typing a name gives that name, not "Preset:" and the name.
+    preset_name_field->setPlaceholderString(placeholder);
     preset_name_field->setTextInset(CPoint(5., 0.));
     preset_name_field->setFrameColor(CColor(255, 255, 255, 0));
     preset_name_field->setBackColor(CColor(255, 255, 255, 0));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -288,6 +289,40 @@ TEST_F(ToolbarTest, ReturnInTheNameFieldStoresNothing)
     key.virt = VKEY_RETURN;
     harness->frame->platformOnKeyDown(key);
     EXPECT_EQ(fs::directory_iterator(preset_folder()), fs::directory_iterator());
+    EXPECT_TRUE(presenter->alerts.empty());
+}
+
+// "Preset:" is what the field shows while nothing was typed, never part of
+// a name: a name typed into the field is saved as typed, also when the
+// field keeps the keyboard through a save (the save button takes none).
+TEST_F(ToolbarTest, ANameTypedIntoTheFieldIsSavedAsTyped)
+{
+    const auto type = [this](const std::string& keys) {
+        for (const char ch : keys) {
+            VstKeyCode key{};
+            key.character = ch;
+            harness->frame->platformOnKeyDown(key);
+        }
+    };
+    harness->click(in_frame(bar->preset_name_field).getCenter());
+    ASSERT_EQ(harness->frame->getFocusView(), bar->preset_name_field);
+    EXPECT_EQ(text_of(bar->preset_name_field), "");
+    type("Warm");
+    EXPECT_EQ(text_of(bar->preset_name_field), "Warm");
+    harness->click(bar->save_button);
+    EXPECT_EQ(current_entry(), "Warm");
+    EXPECT_EQ(text_of(bar->preset_name_field), "Preset:");
+
+    ASSERT_EQ(harness->frame->getFocusView(), bar->preset_name_field);
+    type("Cool");
+    harness->click(bar->save_button);
+    EXPECT_EQ(current_entry(), "Cool");
+
+    std::vector<std::string> files;
+    for (const auto& file : fs::directory_iterator(preset_folder()))
+        files.push_back(file.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"Cool.json", "Warm.json"}));
     EXPECT_TRUE(presenter->alerts.empty());
 }
 
