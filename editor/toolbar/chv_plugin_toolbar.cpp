@@ -55,6 +55,20 @@ void prepare_background(CViewContainer& container, CFrame* frame)
         cached->prepare_size(frame, container.getWidth(), container.getHeight());
 }
 
+// The view of copy that stands where view stands in original: a container
+// copies its children in order. Null when view is none of original's
+// children or a child was not copied.
+template <class T>
+T* counterpart(const CViewContainer* original, const CViewContainer* copy, T* view)
+{
+    if (original == nullptr || copy == nullptr || view == nullptr || original->getNbViews() != copy->getNbViews())
+        return nullptr;
+    for (std::uint32_t i = 0; i < original->getNbViews(); ++i)
+        if (original->getView(i) == view)
+            return dynamic_cast<T*>(copy->getView(i));
+    return nullptr;
+}
+
 // The drop-down theme of the process: every toolbar sets all of it again
 // and hands a copy to its frame.
 GenericOptionMenuTheme& shared_menu_theme()
@@ -68,7 +82,8 @@ GenericOptionMenuTheme& shared_menu_theme()
 template <class T>
 T* CHVPluginToolbar::hold(T* object)
 {
-    held.emplace_back(object);
+    if (object != nullptr)
+        held.emplace_back(object);
     return object;
 }
 
@@ -124,9 +139,7 @@ CHVPluginToolbar::CHVPluginToolbar(const CRect& size, CFrame* frame_, std::weak_
     preset_name_field->setHoriAlign(kLeftText);
     preset_name_field->setFont(font);
 
-    presets = std::make_unique<preset_flows>(
-        static_cast<preset_manager&>(*this),
-        preset_controls{preset_menu, preset_name_field, [this] { enable_delete_button(); }, alert_parent(), language});
+    make_preset_flows();
     presets->refresh_preset_menu();
     preset_menu->setTooltipText(localize(language, "{en:Select preset}{de:Preset auswählen}").c_str());
     row->addView(preset_menu);
@@ -135,7 +148,57 @@ CHVPluginToolbar::CHVPluginToolbar(const CRect& size, CFrame* frame_, std::weak_
     if (effect)
         build_row(*effect);
 
+    start_timer();
+}
+
+CHVPluginToolbar::CHVPluginToolbar(const CHVPluginToolbar& other)
+    : CAutoLayoutContainerView(other) // copies the halves with everything in them
+    , IControlListener(other)
+    , preset_manager(other)
+    , iparameter_change_listener_v1(other)
+    , undo_handler(other.undo_handler)
+    , redo_handler(other.redo_handler)
+    , language(other.language)
+    , frame(other.frame)
+    , component(other.component)
+    , window(other.window)
+{
+    header = hold(counterpart(&other, this, other.header));
+    row = hold(counterpart(&other, this, other.row));
+    logo = hold(counterpart(other.header, header, other.logo));
+    help_button = hold(counterpart(other.header, header, other.help_button));
+    delete_icon = hold(other.delete_icon);
+    delete_icon_disabled = hold(other.delete_icon_disabled);
+    preset_menu = hold(counterpart(other.row, row, other.preset_menu));
+    preset_name_field = hold(counterpart(other.row, row, other.preset_name_field));
+    save_button = hold(counterpart(other.row, row, other.save_button));
+    delete_button = hold(counterpart(other.row, row, other.delete_button));
+    lut_button = hold(counterpart(other.row, row, other.lut_button));
+    undo_button = hold(counterpart(other.row, row, other.undo_button));
+    redo_button = hold(counterpart(other.row, row, other.redo_button));
+    close_button = hold(counterpart(other.row, row, other.close_button));
+    reset_button = hold(counterpart(other.row, row, other.reset_button));
+    bypass_button = hold(counterpart(other.row, row, other.bypass_button));
+    // The copied controls still report to the original.
+    for (CControl* control : std::initializer_list<CControl*>{
+             help_button, preset_menu, preset_name_field, save_button, delete_button, lut_button, undo_button,
+             redo_button, close_button, reset_button, bypass_button})
+        if (control != nullptr)
+            control->setListener(this);
+    make_preset_flows();
+    start_timer();
+}
+
+void CHVPluginToolbar::start_timer()
+{
     timer = makeOwned<CVSTGUITimer>(this, static_cast<std::uint32_t>(1000 / CView::idleRate), true);
+}
+
+void CHVPluginToolbar::make_preset_flows()
+{
+    presets = std::make_unique<preset_flows>(
+        static_cast<preset_manager&>(*this),
+        preset_controls{preset_menu, preset_name_field, [this] { enable_delete_button(); }, alert_parent(), language});
 }
 
 CHVPluginToolbar::~CHVPluginToolbar()
