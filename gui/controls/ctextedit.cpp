@@ -39,11 +39,11 @@ void CTextEdit::draw(CDrawContext* context)
     CTextLabel::draw(context);
     if (!editingText || !fontID)
         return;
-    // The caret after the last character.
+    // The caret after the last character typed: before a placeholder.
     CRect textRect = size;
     textRect.inset(textInset);
     context->setFont(fontID);
-    const CCoord width = context->getStringWidth(text);
+    const CCoord width = context->getStringWidth(typedText().c_str());
     CCoord x = textRect.left + width;
     if (horiTxtAlign == kCenterText)
         x = textRect.left + textRect.getWidth() / 2. + width / 2.;
