@@ -179,7 +179,7 @@ CHVPluginToolbar::CHVPluginToolbar(const CHVPluginToolbar& other)
     close_button = hold(counterpart(other.row, row, other.close_button));
     reset_button = hold(counterpart(other.row, row, other.reset_button));
     bypass_button = hold(counterpart(other.row, row, other.bypass_button));
-    // The copied controls still report to the original.
+    // Copied controls report to the original's listener: this one instead.
     for (CControl* control : std::initializer_list<CControl*>{
              help_button, preset_menu, preset_name_field, save_button, delete_button, lut_button, undo_button,
              redo_button, close_button, reset_button, bypass_button})
