@@ -1,5 +1,6 @@
 #include "editor/controls/chv_callout_slider.h"
 
+#include <algorithm>
 #include <ios>
 #include <sstream>
 
@@ -13,6 +14,21 @@ using namespace VSTGUI;
 namespace {
 
 constexpr CColor callout_color{0x72, 0x72, 0x72, 255};
+// Room for the anti-aliased edges of the glyphs on either side of the text.
+constexpr CCoord callout_margin = 1.;
+
+// The rectangle the value is centred in: the space over the handle, widened
+// to the text where the text is wider, and moved back inside the slider at
+// the ends of the travel: the slider's parent clips to the slider, and a
+// value cut at the edge reads as another value ("100" for -100).
+CRect callout_rect(const CRect& over_handle, CCoord text_width, const CRect& slider)
+{
+    const CCoord width = std::max(over_handle.getWidth(), text_width + 2. * callout_margin);
+    if (width >= slider.getWidth())
+        return CRect(slider.left, over_handle.top, slider.right, over_handle.bottom);
+    const CCoord left = std::clamp(over_handle.getCenter().x - width / 2., slider.left, slider.right - width);
+    return CRect(left, over_handle.top, left + width, over_handle.bottom);
+}
 
 } // namespace
 
@@ -85,9 +101,10 @@ void CHVCalloutSlider::draw(CDrawContext* context)
         getCalloutText(text);
         context->setFont(callout_font);
         context->setFontColor(getValueColor());
-        CRect text_rect = handle_rect;
-        text_rect.offsetInverse(getOffsetHandle());
-        context->drawString(text, text_rect, kCenterText, true);
+        CRect over_handle = handle_rect;
+        over_handle.offsetInverse(getOffsetHandle());
+        context->drawString(text, callout_rect(over_handle, context->getStringWidth(text), getViewSize()), kCenterText,
+                            true);
     }
 
     setDirty(false);

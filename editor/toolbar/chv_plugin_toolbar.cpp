@@ -7,6 +7,7 @@
 #include "editor/controls/chv_button.h"
 #include "editor/lut/lut_export_flow.h"
 #include "editor/presets/preset_flows.h"
+#include "editor/presets/preset_names.h"
 #include "gui/cfont.h"
 #include "gui/cframe.h"
 #include "gui/cgenericoptionmenu.h"
@@ -33,7 +34,6 @@ constexpr CCoord button_width = 23.;
 constexpr CCoord lut_button_width = 46.;
 constexpr CCoord button_height = 22.;
 constexpr CNinePartTiledDescription background_insets{3., 3., 3., 3.};
-constexpr const char* placeholder_text = "Preset:";
 
 // A view of that height centred in a container of that height.
 CCoord centred_top(CCoord container_height, CCoord view_height) { return (container_height - view_height) / 2.; }
@@ -57,6 +57,20 @@ void prepare_background(CViewContainer& container, CFrame* frame)
         cached->prepare_size(frame, container.getWidth(), container.getHeight());
 }
 
+// The view of copy that stands where view stands in original: a container
+// copies its children in order. Null when view is none of original's
+// children or a child was not copied.
+template <class T>
+T* counterpart(const CViewContainer* original, const CViewContainer* copy, T* view)
+{
+    if (original == nullptr || copy == nullptr || view == nullptr || original->getNbViews() != copy->getNbViews())
+        return nullptr;
+    for (std::uint32_t i = 0; i < original->getNbViews(); ++i)
+        if (original->getView(i) == view)
+            return dynamic_cast<T*>(copy->getView(i));
+    return nullptr;
+}
+
 // The drop-down theme of the process: every toolbar sets all of it again
 // and hands a copy to its frame.
 GenericOptionMenuTheme& shared_menu_theme()
@@ -70,7 +84,8 @@ GenericOptionMenuTheme& shared_menu_theme()
 template <class T>
 T* CHVPluginToolbar::hold(T* object)
 {
-    held.emplace_back(object);
+    if (object != nullptr)
+        held.emplace_back(object);
     return object;
 }
 
@@ -115,7 +130,10 @@ CHVPluginToolbar::CHVPluginToolbar(const CRect& size, CFrame* frame_, std::weak_
     // The name field on top shows the text; the menu draws none of its own.
     preset_menu->setFontColor(CColor(255, 255, 255, 0));
 
-    preset_name_field = hold(new CTextEdit(menu_rect, this, -1, placeholder_text, nullptr, 0));
+    const UTF8String placeholder(preset_placeholder);
+    preset_name_field = hold(new CTextEdit(menu_rect, this, -1, placeholder, nullptr, 0));
+    // Clicking the field and typing a name gives that name, not "Preset:" and the name.
+    preset_name_field->setPlaceholderString(placeholder);
     preset_name_field->setTextInset(CPoint(5., 0.));
     preset_name_field->setFrameColor(CColor(255, 255, 255, 0));
     preset_name_field->setBackColor(CColor(255, 255, 255, 0));
@@ -123,9 +141,7 @@ CHVPluginToolbar::CHVPluginToolbar(const CRect& size, CFrame* frame_, std::weak_
     preset_name_field->setHoriAlign(kLeftText);
     preset_name_field->setFont(font);
 
-    presets = std::make_unique<preset_flows>(
-        static_cast<preset_manager&>(*this),
-        preset_controls{preset_menu, preset_name_field, [this] { enable_delete_button(); }, alert_parent(), language});
+    make_preset_flows();
     presets->refresh_preset_menu();
     preset_menu->setTooltipText(localize(language, "{en:Select preset}{de:Preset auswählen}").c_str());
     row->addView(preset_menu);
@@ -134,7 +150,57 @@ CHVPluginToolbar::CHVPluginToolbar(const CRect& size, CFrame* frame_, std::weak_
     if (effect)
         build_row(*effect);
 
+    start_timer();
+}
+
+CHVPluginToolbar::CHVPluginToolbar(const CHVPluginToolbar& other)
+    : CAutoLayoutContainerView(other) // copies the halves with everything in them
+    , IControlListener(other)
+    , preset_manager(other)
+    , iparameter_change_listener_v1(other)
+    , undo_handler(other.undo_handler)
+    , redo_handler(other.redo_handler)
+    , language(other.language)
+    , frame(other.frame)
+    , component(other.component)
+    , window(other.window)
+{
+    header = hold(counterpart(&other, this, other.header));
+    row = hold(counterpart(&other, this, other.row));
+    logo = hold(counterpart(other.header, header, other.logo));
+    help_button = hold(counterpart(other.header, header, other.help_button));
+    delete_icon = hold(other.delete_icon);
+    delete_icon_disabled = hold(other.delete_icon_disabled);
+    preset_menu = hold(counterpart(other.row, row, other.preset_menu));
+    preset_name_field = hold(counterpart(other.row, row, other.preset_name_field));
+    save_button = hold(counterpart(other.row, row, other.save_button));
+    delete_button = hold(counterpart(other.row, row, other.delete_button));
+    lut_button = hold(counterpart(other.row, row, other.lut_button));
+    undo_button = hold(counterpart(other.row, row, other.undo_button));
+    redo_button = hold(counterpart(other.row, row, other.redo_button));
+    close_button = hold(counterpart(other.row, row, other.close_button));
+    reset_button = hold(counterpart(other.row, row, other.reset_button));
+    bypass_button = hold(counterpart(other.row, row, other.bypass_button));
+    // Copied controls report to the original's listener: this one instead.
+    for (CControl* control : std::initializer_list<CControl*>{
+             help_button, preset_menu, preset_name_field, save_button, delete_button, lut_button, undo_button,
+             redo_button, close_button, reset_button, bypass_button})
+        if (control != nullptr)
+            control->setListener(this);
+    make_preset_flows();
+    start_timer();
+}
+
+void CHVPluginToolbar::start_timer()
+{
     timer = makeOwned<CVSTGUITimer>(this, static_cast<std::uint32_t>(1000 / CView::idleRate), true);
+}
+
+void CHVPluginToolbar::make_preset_flows()
+{
+    presets = std::make_unique<preset_flows>(
+        static_cast<preset_manager&>(*this),
+        preset_controls{preset_menu, preset_name_field, [this] { enable_delete_button(); }, alert_parent(), language});
 }
 
 CHVPluginToolbar::~CHVPluginToolbar()

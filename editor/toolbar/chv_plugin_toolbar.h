@@ -53,10 +53,14 @@ public:
                      std::weak_ptr<window> window);
     ~CHVPluginToolbar() override;
 
-    CHVPluginToolbar(const CHVPluginToolbar&) = delete;
+    // A toolbar of its own for the same component, frame and window: every
+    // field copied, with copies of the views (a view lives in one container
+    // only), its own preset flows over those, and a tick of its own. The
+    // copy starts with no tick running and no export requested: those
+    // belong to the original's tick.
+    CHVPluginToolbar(const CHVPluginToolbar& other);
     CHVPluginToolbar& operator=(const CHVPluginToolbar&) = delete;
-    // Not copyable: the views belong to this toolbar's containers.
-    CLASS_METHODS_NOCOPY(CHVPluginToolbar, VSTGUI::CAutoLayoutContainerView)
+    CLASS_METHODS(CHVPluginToolbar, VSTGUI::CAutoLayoutContainerView)
 
     // The timer's messages are the ticks; everything else goes to the container.
     VSTGUI::CMessageResult notify(VSTGUI::CBaseObject* sender, VSTGUI::IdStringPtr message) override;
@@ -107,6 +111,9 @@ private:
     CHVButton* add_row_button(const char* background, double width, VSTGUI::CBitmap* icon, const char* tooltip,
                               int style = 0);
     void tick();
+    void start_timer();
+    // The preset flows over this toolbar's menu and name field.
+    void make_preset_flows();
     // Parent of the alerts: the editor window's native handle, if it is open.
     void* alert_parent() const;
     // Keeps one reference to object for the toolbar's life.

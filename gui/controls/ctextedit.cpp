@@ -27,7 +27,10 @@ CTextEdit::CTextEdit(const CRect& size, IControlListener* listener, std::int32_t
     setWantsFocus(true);
 }
 
-CTextEdit::CTextEdit(const CTextEdit& textEdit) : CTextLabel(textEdit) {}
+CTextEdit::CTextEdit(const CTextEdit& textEdit)
+    : CTextLabel(textEdit), placeholderString(textEdit.placeholderString)
+{
+}
 
 void CTextEdit::setText(const UTF8String& txt) { CTextLabel::setText(txt); }
 
@@ -36,11 +39,11 @@ void CTextEdit::draw(CDrawContext* context)
     CTextLabel::draw(context);
     if (!editingText || !fontID)
         return;
-    // The caret after the last character.
+    // The caret after the last character typed: before a placeholder.
     CRect textRect = size;
     textRect.inset(textInset);
     context->setFont(fontID);
-    const CCoord width = context->getStringWidth(text);
+    const CCoord width = context->getStringWidth(typedText().c_str());
     CCoord x = textRect.left + width;
     if (horiTxtAlign == kCenterText)
         x = textRect.left + textRect.getWidth() / 2. + width / 2.;
@@ -78,7 +81,7 @@ std::int32_t CTextEdit::onKeyDown(VstKeyCode& keyCode)
         endEditing(false);
         return 1;
     case VKEY_BACK: {
-        std::string edited = text.getString();
+        std::string edited = typedText();
         edited.erase(hv1::utf8_previous(edited, edited.size()));
         CTextLabel::setText(edited);
         return 1;
@@ -90,9 +93,16 @@ std::int32_t CTextEdit::onKeyDown(VstKeyCode& keyCode)
         keyCode.character = ' ';
     if ((keyCode.modifier & (MODIFIER_CONTROL | MODIFIER_COMMAND)) || !isPrintable(keyCode.character))
         return -1;
-    const std::string edited = text.getString() + hv1::utf8_of(static_cast<std::uint32_t>(keyCode.character));
+    const std::string edited = typedText() + hv1::utf8_of(static_cast<std::uint32_t>(keyCode.character));
     CTextLabel::setText(edited);
     return 1;
+}
+
+std::string CTextEdit::typedText() const
+{
+    if (!placeholderString.empty() && text == placeholderString)
+        return {};
+    return text.getString();
 }
 
 void CTextEdit::takeFocus()
@@ -101,6 +111,8 @@ void CTextEdit::takeFocus()
         return;
     textBeforeEdit = text;
     editingText = true;
+    if (!placeholderString.empty() && text == placeholderString)
+        CTextLabel::setText(UTF8String());
     setDirty();
     beginEdit();
 }
@@ -119,6 +131,8 @@ void CTextEdit::endEditing(bool commit)
     editingText = false;
     if (!commit)
         CTextLabel::setText(textBeforeEdit);
+    else if (text.empty() && !placeholderString.empty())
+        CTextLabel::setText(placeholderString);
     setDirty();
     if (CFrame* frame = getFrame(); frame && frame->getFocusView() == this)
         frame->setFocusView(nullptr);

@@ -88,6 +88,14 @@ Context::~Context() noexcept
     cairo_surface_destroy(surface);
 }
 
+void Context::recoverFromError() const
+{
+    if (cairo_status(cr) == CAIRO_STATUS_SUCCESS)
+        return;
+    cairo_destroy(cr);
+    cr = cairo_create(surface);
+}
+
 bool Context::setupCurrentState() const
 {
     const auto& state = getCurrentState();

@@ -41,6 +41,7 @@ public:
     template <typename Draw>
     void drawInCurrentState(Draw&& draw) const
     {
+        recoverFromError();
         cairo_save(cr);
         if (setupCurrentState())
             draw(cr);
@@ -49,6 +50,11 @@ public:
     void setSourceColor(const CColor& color) const;
 
 private:
+    // A cairo context that reported an error ignores every later call, so
+    // one failed call (a singular transform, text cairo refused) would end
+    // all drawing here: the context is replaced by a new one on the same
+    // surface. Nothing is lost, as every drawing call sets its state afresh.
+    void recoverFromError() const;
     bool setupCurrentState() const;
     // The current transform followed by the scale factor: points to pixels.
     CGraphicsTransform getDeviceTransform() const;
@@ -60,7 +66,7 @@ private:
     CRect snap(const CRect& r, bool stroke) const;
 
     cairo_surface_t* surface;
-    cairo_t* cr;
+    mutable cairo_t* cr;
 };
 
 } // namespace VSTGUI::Cairo

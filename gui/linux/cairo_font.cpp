@@ -7,6 +7,7 @@
 
 #include "gui/cfont.h"
 #include "gui/linux/cairo_context.h"
+#include "shared/utf8.h"
 
 namespace VSTGUI::Cairo {
 
@@ -65,13 +66,7 @@ Font::Font(const UTF8String& name, CCoord size, std::int32_t style) : size(size 
                                           (style & kBoldFace) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
         family = name.getString();
     }
-    cairo_matrix_t fontMatrix;
-    cairo_matrix_t ctm;
-    cairo_matrix_init_scale(&fontMatrix, this->size, this->size);
-    cairo_matrix_init_identity(&ctm);
-    cairo_font_options_t* options = unhintedOptions();
-    scaledFont = cairo_scaled_font_create(face, &fontMatrix, &ctm, options);
-    cairo_font_options_destroy(options);
+    scaledFont = createScaledFont();
 
     cairo_font_extents_t extents;
     cairo_scaled_font_extents(scaledFont, &extents);
@@ -89,22 +84,45 @@ Font::~Font() noexcept
     cairo_font_face_destroy(face);
 }
 
+cairo_scaled_font_t* Font::createScaledFont() const
+{
+    cairo_matrix_t fontMatrix;
+    cairo_matrix_t ctm;
+    cairo_matrix_init_scale(&fontMatrix, size, size);
+    cairo_matrix_init_identity(&ctm);
+    cairo_font_options_t* options = unhintedOptions();
+    cairo_scaled_font_t* created = cairo_scaled_font_create(face, &fontMatrix, &ctm, options);
+    cairo_font_options_destroy(options);
+    return created;
+}
+
+cairo_scaled_font_t* Font::usableScaledFont() const
+{
+    // cairo's font cache drops a font in an error state, so this one is new.
+    if (cairo_scaled_font_status(scaledFont) != CAIRO_STATUS_SUCCESS) {
+        cairo_scaled_font_destroy(scaledFont);
+        scaledFont = createScaledFont();
+    }
+    return scaledFont;
+}
+
 void Font::drawString(CDrawContext* context, UTF8StringPtr string, const CPoint& point, bool antialias) const
 {
     auto* cairoContext = dynamic_cast<Context*>(context);
     if (!cairoContext || !string || !*string)
         return;
+    const std::string shown = hv1::utf8_displayable(string);
     cairoContext->drawInCurrentState([&](cairo_t* cr) {
-        cairo_set_scaled_font(cr, scaledFont);
+        cairo_set_scaled_font(cr, usableScaledFont());
         cairo_font_options_t* options = unhintedOptions();
         cairo_font_options_set_antialias(options, antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
         cairo_set_font_options(cr, options);
         cairo_font_options_destroy(options);
         cairoContext->setSourceColor(context->getFontColor());
         cairo_move_to(cr, point.x, point.y);
-        cairo_show_text(cr, string);
+        cairo_show_text(cr, shown.c_str());
         if (style & (kUnderlineFace | kStrikethroughFace)) {
-            const double width = getStringWidth(context, string, antialias);
+            const double width = getStringWidth(context, shown.c_str(), antialias);
             const double thickness = std::max(1., size / 14.);
             cairo_set_line_width(cr, thickness);
             if (style & kUnderlineFace) {
@@ -124,8 +142,9 @@ CCoord Font::getStringWidth(CDrawContext* /*context*/, UTF8StringPtr string, boo
 {
     if (!string || !*string)
         return 0.;
+    const std::string shown = hv1::utf8_displayable(string);
     cairo_text_extents_t extents;
-    cairo_scaled_font_text_extents(scaledFont, string, &extents);
+    cairo_scaled_font_text_extents(usableScaledFont(), shown.c_str(), &extents);
     return extents.x_advance;
 }
 

@@ -90,7 +90,7 @@ void Tooltip::show(const std::string& text, int x, int y)
         hv1::use_sans_font(cr, false, kFontSize);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             cairo_move_to(cr, kPadding, kPadding + 11 + static_cast<double>(i) * kLineHeight);
-            cairo_show_text(cr, lines[i].c_str());
+            hv1::show_text(cr, lines[i]);
         }
     }
 

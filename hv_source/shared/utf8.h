@@ -18,4 +18,10 @@ std::string utf8_of(std::uint32_t code_point);
 std::size_t utf8_previous(std::string_view text, std::size_t at);
 std::size_t utf8_next(std::string_view text, std::size_t at);
 
+// The text as a text renderer takes it: valid UTF-8 without noncharacters
+// (U+FDD0..U+FDEF, and U+FFFE and U+FFFF of every plane), which cairo
+// refuses as well. Each maximal part of an ill-formed sequence, and each
+// noncharacter, becomes one U+FFFD; valid text comes back unchanged.
+std::string utf8_displayable(std::string_view text);
+
 } // namespace hv1

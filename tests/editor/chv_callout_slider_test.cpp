@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gui/coffscreencontext.h"
 #include "tests/editor/controls_test_support.h"
 
 namespace hv1::controls_test {
@@ -162,6 +163,73 @@ TEST_F(CalloutSliderTest, DrawsTheHandleWithItsValueAbove)
             }
         EXPECT_GT(text_pixels, 5);
         EXPECT_EQ(stray_pixels, 0);
+    }
+}
+
+// The columns holding text pixels (darker than the background) in the rows
+// from 0 to rows; {-1, -1} for none.
+std::pair<int, int> text_columns(CBitmap* image, std::uint32_t rows)
+{
+    const pixel_reader read(image);
+    const auto width = static_cast<std::uint32_t>(image->getPlatformBitmap()->getSize().x);
+    int first = -1;
+    int last = -1;
+    for (std::uint32_t x = 0; x < width; ++x)
+        for (std::uint32_t y = 0; y < rows; ++y)
+            if (read(x, y).red < 200) {
+                if (first < 0)
+                    first = static_cast<int>(x);
+                last = static_cast<int>(x);
+                break;
+            }
+    return {first, last};
+}
+
+// The whole value shows at every position: centred over the handle where it
+// fits, kept inside the slider at the ends, where the parent would clip it.
+// Sizes as in the panel: a 120 x 28 background and a 14-point handle.
+TEST_F(CalloutSliderTest, TheWholeValueShowsAtEveryPosition)
+{
+    const auto panel_background = make_bitmap(120, 28, solid(back_colour));
+    const auto panel_handle = make_bitmap(14, 14, solid(handle_colour));
+    const struct {
+        float value;
+        const char* text;
+    } cases[] = {{-100.f, "-100"}, {0.f, "0"}, {100.f, "100"}, {-99.f, "-99"}};
+    for (const double scale : {1., 2.}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.text) + " at scale " + std::to_string(scale));
+            const auto slider = owned(new CHVCalloutSlider(CRect(0, 0, 120, 28), &listener, 42, 0, 106, panel_handle,
+                                                           panel_background, CPoint(0, 0)));
+            slider->setMin(-100.f);
+            slider->setMax(100.f);
+            slider->setCalloutPrecision(0);
+            slider->setValue(c.value);
+            const auto rows = static_cast<std::uint32_t>(14 * scale);
+            const auto drawn = hv1::gui::render_view(slider, scale);
+            ASSERT_TRUE(drawn);
+            const auto [first, last] = text_columns(drawn, rows);
+
+            // The same text drawn where nothing clips it.
+            auto alone = COffscreenContext::create(CPoint(200, 14), scale);
+            alone->beginDraw();
+            alone->setFillColor(back_colour);
+            alone->drawRect(CRect(0, 0, 200, 14), kDrawFilled);
+            alone->setFont(slider->getCalloutFont());
+            alone->setFontColor(callout_colour);
+            alone->drawString(c.text, CRect(0, 0, 200, 14), kCenterText);
+            alone->endDraw();
+            const auto [alone_first, alone_last] = text_columns(alone->getBitmap(), rows);
+            ASSERT_GE(alone_first, 0);
+
+            ASSERT_GE(first, 0);
+            EXPECT_NEAR(last - first, alone_last - alone_first, 1) << "columns " << first << ".." << last;
+            EXPECT_GT(first, 0) << "touches the left edge";
+            EXPECT_LT(last, static_cast<int>(120 * scale) - 1) << "touches the right edge";
+            if (c.value == 0.f) { // the handle covers 53..67: centred over it
+                EXPECT_NEAR((first + last + 1) / 2. / scale, 60., 1.);
+            }
+        }
     }
 }
 

@@ -182,5 +182,21 @@ TEST(DrawContextState, IntegralModeSnapsToWholePixelsAtEveryScale)
     EXPECT_EQ(pixel(two, 41, 30), kNone);
 }
 
+// A call cairo refuses (here a transform that flattens everything) leaves
+// the drawing after it working.
+TEST(DrawContextState, DrawingGoesOnAfterACallCairoRefuses)
+{
+    const auto image = drawn([](CDrawContext* c) {
+        c->setFillColor(kRedCColor);
+        {
+            CDrawContext::Transform flat(*c, CGraphicsTransform().scale(0., 0.));
+            c->drawRect(CRect(0, 0, 10, 10), kDrawFilled);
+        }
+        c->drawRect(CRect(10, 10, 20, 20), kDrawFilled);
+    });
+    EXPECT_EQ(pixel(image, 15, 15), kRedCColor);
+    EXPECT_EQ(pixel(image, 5, 5), kNone);
+}
+
 } // namespace
 } // namespace hv1::gui::test

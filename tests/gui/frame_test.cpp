@@ -121,6 +121,56 @@ TEST(Keyboard, EscapeEndsTheEditAndRestoresTheText)
     EXPECT_FALSE(edit->isEditing());
 }
 
+TEST(Keyboard, APlaceholderIsNeverTypedInto)
+{
+    struct edit_case {
+        const char* what;
+        const char* text;         // before the click
+        std::string typed;        // characters, or '\b' for backspace
+        unsigned char end;        // the key that ends the edit
+        const char* while_typing; // the text before that key
+        const char* after;
+    };
+    const edit_case cases[] = {
+        {"typing replaces it", "Preset:", "Warm", VKEY_RETURN, "Warm", "Warm"},
+        {"an empty edit shows it again", "Preset:", "W\b", VKEY_RETURN, "", "Preset:"},
+        {"escape brings it back", "Preset:", "x", VKEY_ESCAPE, "x", "Preset:"},
+        {"other text is typed onto", "Warm", "er", VKEY_RETURN, "Warmer", "Warmer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessFrame frame;
+        TextListener listener;
+        auto* edit = new CTextEdit(CRect(0, 0, 100, 20), &listener, -1, c.text);
+        edit->setPlaceholderString("Preset:");
+        frame->addView(edit);
+        frame.click(CPoint(10, 10));
+        ASSERT_TRUE(edit->isEditingText());
+        for (const char ch : c.typed)
+            ch == '\b' ? frame.key(VKEY_BACK) : frame.key(0, ch);
+        EXPECT_EQ(edit->getText(), c.while_typing);
+        frame.key(c.end);
+        EXPECT_FALSE(edit->isEditingText());
+        EXPECT_EQ(edit->getText(), c.after);
+    }
+
+    // Put back while the edit goes on (a save does that): the next key
+    // replaces it.
+    HeadlessFrame frame;
+    auto* edit = new CTextEdit(CRect(0, 0, 100, 20), nullptr, -1, "Preset:");
+    edit->setPlaceholderString("Preset:");
+    frame->addView(edit);
+    frame.click(CPoint(10, 10));
+    frame.key(0, 'W');
+    edit->setText("Preset:");
+    ASSERT_TRUE(edit->isEditingText());
+    frame.key(0, 'C');
+    EXPECT_EQ(edit->getText(), "C");
+    edit->setText("Preset:");
+    frame.key(VKEY_BACK);
+    EXPECT_EQ(edit->getText(), "");
+}
+
 TEST(Frame, ZoomScalesDrawingAndEvents)
 {
     HeadlessFrame frame(CRect(0, 0, 100, 50));

@@ -6,8 +6,9 @@
 namespace hv1::gui::test {
 namespace {
 
-// The horizontal extent of the pixels that are not transparent.
-std::pair<int, int> inkColumns(CBitmap* image)
+// The horizontal extent of the pixels that are not transparent, in the
+// rows from top to the bottom of the image.
+std::pair<int, int> inkColumns(CBitmap* image, std::uint32_t top = 0)
 {
     int first = -1;
     int last = -1;
@@ -15,7 +16,7 @@ std::pair<int, int> inkColumns(CBitmap* image)
     const auto height = static_cast<std::uint32_t>(image->getPlatformBitmap()->getSize().y);
     const PixelReader read(image);
     for (int x = 0; x < width; ++x)
-        for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t y = top; y < height; ++y)
             if (read(static_cast<std::uint32_t>(x), y).alpha > 0) {
                 if (first < 0)
                     first = x;
@@ -95,6 +96,43 @@ TEST(TextDrawing, LabelDrawsItsTextNotItsValue)
     label->setText("");
     image = render_view(label);
     EXPECT_EQ(inkColumns(image).first, -1);
+}
+
+// Text cairo refuses (file names are bytes, not always UTF-8) shows U+FFFD
+// for each bad part and leaves the font and the context drawing: a refusal
+// would put both in an error state that draws nothing more.
+TEST(TextDrawing, TextCairoRefusesShowsReplacementsAndDrawingGoesOn)
+{
+    auto font = makeOwned<CFontDesc>("Arial", 12);
+    const IPlatformFont& platformFont = *font->getPlatformFont();
+    const CCoord mids = platformFont.getStringWidth(nullptr, "MIDS");
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"bad\xff\xfe", "bad\xef\xbf\xbd\xef\xbf\xbd"},
+        {"x\xef\xbf\xbf", "x\xef\xbf\xbd"},     // U+FFFF, a noncharacter
+        {"x\xed\xa0\x80", "x\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"}, // a surrogate
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(c.text)));
+        EXPECT_EQ(platformFont.getStringWidth(nullptr, c.text), platformFont.getStringWidth(nullptr, c.shown));
+        EXPECT_GT(platformFont.getStringWidth(nullptr, c.text), platformFont.getStringWidth(nullptr, "x"));
+
+        auto offscreen = COffscreenContext::create(CPoint(200, 40));
+        offscreen->beginDraw();
+        offscreen->setFont(font);
+        offscreen->setFontColor(kRedCColor);
+        offscreen->drawString("MIDS", CRect(0, 0, 200, 20), kLeftText);
+        offscreen->drawString(c.text, CRect(0, 20, 200, 40), kLeftText);
+        offscreen->drawString("MIDS", CRect(0, 0, 200, 20), kRightText);
+        offscreen->endDraw();
+        const auto [first, last] = inkColumns(offscreen->getBitmap(), 20);
+        EXPECT_NEAR(last - first, platformFont.getStringWidth(nullptr, c.shown), 4.);
+        EXPECT_NEAR(inkColumns(offscreen->getBitmap()).second, 200 - 1, 2.)
+            << "the text after the refused one is drawn";
+        EXPECT_EQ(platformFont.getStringWidth(nullptr, "MIDS"), mids);
+    }
 }
 
 } // namespace

@@ -49,5 +49,37 @@ TEST(utf8_previous_and_next, step_over_whole_characters_and_stop_at_the_ends)
     EXPECT_EQ(utf8_previous(stray, 4), 2U);
 }
 
+TEST(utf8_displayable, keeps_valid_text_and_replaces_what_a_renderer_refuses)
+{
+    const std::string r = "\xef\xbf\xbd"; // U+FFFD
+    struct shown_as {
+        std::string text;
+        std::string shown;
+    };
+    const shown_as cases[] = {
+        {"", ""},
+        {"Warm", "Warm"},
+        {"a\xc3\xa4\xe2\x82\xac\xf0\x9f\x98\x80", "a\xc3\xa4\xe2\x82\xac\xf0\x9f\x98\x80"}, // a, ä, €, 😀
+        {"\xef\xbf\xbd", r},                          // U+FFFD itself
+        {"\xf4\x8f\xbf\xbd", "\xf4\x8f\xbf\xbd"},        // U+10FFFD, the last character
+        {"bad\xff\xfe", "bad" + r + r},                // bytes that start nothing
+        {"\x80x", r + "x"},                             // a stray continuation
+        {"\xc3", r},                                    // cut at the end
+        {"\xe2\x82x", r + "x"},                          // cut before another character: one U+FFFD
+        {"\xc0\xaf", r + r},                            // overlong "/"
+        {"\xe0\x80\xaf", r + r + r},                    // overlong, three bytes
+        {"\xed\xa0\x80", r + r + r},                    // a surrogate
+        {"\xf4\x90\x80\x80", r + r + r + r},             // beyond U+10FFFF
+        {"\xef\xbf\xbf", r},                          // U+FFFF, a noncharacter
+        {"\xef\xb7\x90", r},                          // U+FDD0
+        {"\xf0\x9f\xbf\xbe", r},                      // U+1FFFE
+        {std::string("a\0b", 3), std::string("a\0b", 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.text));
+        EXPECT_EQ(utf8_displayable(c.text), c.shown);
+    }
+}
+
 } // namespace
 } // namespace hv1

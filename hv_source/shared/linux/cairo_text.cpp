@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "shared/utf8.h"
+
 namespace hv1 {
 
 void use_sans_font(cairo_t* cr, bool bold, double size)
@@ -13,10 +15,15 @@ void use_sans_font(cairo_t* cr, bool bold, double size)
 
 double text_width(cairo_t* cr, std::string_view text)
 {
-    const std::string piece(text);
+    const std::string piece = utf8_displayable(text);
     cairo_text_extents_t extents{};
     cairo_text_extents(cr, piece.c_str(), &extents);
     return extents.x_advance;
+}
+
+void show_text(cairo_t* cr, std::string_view text)
+{
+    cairo_show_text(cr, utf8_displayable(text).c_str());
 }
 
 cairo_ptr measuring_context()

@@ -20,8 +20,12 @@ using cairo_surface_ptr = std::unique_ptr<cairo_surface_t, cairo_destroyer>;
 // sans-serif face at size points.
 void use_sans_font(cairo_t* cr, bool bold, double size);
 
-// How far text advances in the current font.
+// How far text advances in the current font, and the text drawn at the
+// current point. Both show what cairo would refuse (invalid UTF-8,
+// noncharacters) as U+FFFD: refused text puts the context in an error
+// state in which it draws nothing more.
 double text_width(cairo_t* cr, std::string_view text);
+void show_text(cairo_t* cr, std::string_view text);
 
 // A context for measuring text before any window exists; needs no display.
 cairo_ptr measuring_context();

@@ -219,13 +219,13 @@ private:
         use_sans_font(cr, true, title_size);
         for (std::size_t i = 0; i < layout_.title_lines.size(); ++i) {
             cairo_move_to(cr, padding, layout_.title_top + static_cast<int>(i) * title_line);
-            cairo_show_text(cr, layout_.title_lines[i].c_str());
+            show_text(cr, layout_.title_lines[i]);
         }
         set_colour(cr, 40, 40, 40);
         use_sans_font(cr, false, text_size);
         for (std::size_t i = 0; i < layout_.message_lines.size(); ++i) {
             cairo_move_to(cr, padding, layout_.message_top + static_cast<int>(i) * text_line);
-            cairo_show_text(cr, layout_.message_lines[i].c_str());
+            show_text(cr, layout_.message_lines[i]);
         }
         if (request_.field)
             draw_field(cr);
@@ -257,7 +257,7 @@ private:
         const double left = box.x + 6.0 - shift;
         set_colour(cr, 20, 20, 20);
         cairo_move_to(cr, left, box.y + 17);
-        cairo_show_text(cr, text.c_str());
+        show_text(cr, text);
         cairo_rectangle(cr, std::floor(left + caret_x), box.y + 5, 1, box.height - 10);
         cairo_fill(cr);
         cairo_restore(cr);
@@ -280,7 +280,7 @@ private:
         is_default ? set_colour(cr, 255, 255, 255) : set_colour(cr, 20, 20, 20);
         const double width = text_width(cr, label);
         cairo_move_to(cr, box.x + (box.width - width) / 2, box.y + 18);
-        cairo_show_text(cr, label.c_str());
+        show_text(cr, label);
     }
 
     std::shared_ptr<x11_display> display_;

@@ -320,6 +320,18 @@ TEST_F(PresetLoadFlow, LoadingIsOneUndoStep)
     EXPECT_EQ(effect->get_state(), look_b);
 }
 
+// File names are bytes: a name that is not UTF-8 is listed as it is (the
+// drawing shows its bad bytes as U+FFFD) and loads its own file.
+TEST_F(PresetLoadFlow, ANameThatIsNotUtf8LoadsItsFile)
+{
+    const std::string name = "B\xff\xfe";
+    fs::rename(preset_folder() / "B.json", preset_folder() / (name + ".json"));
+    flows->refresh_preset_menu();
+    choose(name);
+    EXPECT_EQ(effect->get_state(), look_b);
+    EXPECT_TRUE(presenter->alerts.empty());
+}
+
 TEST_F(PresetLoadFlow, TheTitleAndSeparatorLoadNothing)
 {
     menu->setCurrent(0);

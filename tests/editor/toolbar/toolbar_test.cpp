@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -334,6 +336,40 @@ TEST_F(ToolbarTest, ReturnInTheNameFieldStoresNothing)
     EXPECT_TRUE(presenter->alerts.empty());
 }
 
+// "Preset:" is what the field shows while nothing was typed, never part of
+// a name: a name typed into the field is saved as typed, also when the
+// field keeps the keyboard through a save (the save button takes none).
+TEST_F(ToolbarTest, ANameTypedIntoTheFieldIsSavedAsTyped)
+{
+    const auto type = [this](const std::string& keys) {
+        for (const char ch : keys) {
+            VstKeyCode key{};
+            key.character = ch;
+            harness->frame->platformOnKeyDown(key);
+        }
+    };
+    harness->click(in_frame(bar->preset_name_field).getCenter());
+    ASSERT_EQ(harness->frame->getFocusView(), bar->preset_name_field);
+    EXPECT_EQ(text_of(bar->preset_name_field), "");
+    type("Warm");
+    EXPECT_EQ(text_of(bar->preset_name_field), "Warm");
+    harness->click(bar->save_button);
+    EXPECT_EQ(current_entry(), "Warm");
+    EXPECT_EQ(text_of(bar->preset_name_field), "Preset:");
+
+    ASSERT_EQ(harness->frame->getFocusView(), bar->preset_name_field);
+    type("Cool");
+    harness->click(bar->save_button);
+    EXPECT_EQ(current_entry(), "Cool");
+
+    std::vector<std::string> files;
+    for (const auto& file : fs::directory_iterator(preset_folder()))
+        files.push_back(file.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"Cool.json", "Warm.json"}));
+    EXPECT_TRUE(presenter->alerts.empty());
+}
+
 TEST_F(ToolbarTest, LoadingFromTheMenuIsOneUndoStepAndActivatesDelete)
 {
     set("Sky Strength", 30.f);
@@ -588,6 +624,89 @@ TEST_F(ToolbarTest, PressesFromInsideTheTicksDialogAreKept)
     harness->tick();
     EXPECT_EQ(harness->dialog.runs, 2);
     EXPECT_EQ(harness->loop.time_to_next(), std::chrono::milliseconds(33));
+}
+
+// Every view under container, at any depth.
+std::set<const CView*> views_under(const CViewContainer& container)
+{
+    std::set<const CView*> views;
+    for (std::uint32_t i = 0; i < container.getNbViews(); ++i) {
+        const CView* view = container.getView(i);
+        views.insert(view);
+        if (const auto* inner = dynamic_cast<const CViewContainer*>(view))
+            views.merge(views_under(*inner));
+    }
+    return views;
+}
+
+// A copy is a toolbar of its own: its views stand where the original's
+// stand and are shared with none of the original's; its controls, preset
+// flows and tick serve the copy.
+TEST_F(ToolbarTest, ACopyHasEveryFieldAndViewsOfItsOwn)
+{
+    int undos_handled = 0;
+    bar->undo_handler = [&undos_handled] { ++undos_handled; };
+    type_name("Warm");
+    harness->click(bar->save_button);
+
+    auto* copy = static_cast<CHVPluginToolbar*>(bar->newCopy());
+    ASSERT_NE(copy, nullptr);
+    copy->setViewSize(CRect(0, 100, 494, 164));
+    harness->frame->addView(copy); // the frame takes the reference
+
+    const std::set<const CView*> originals = views_under(*bar);
+    const std::set<const CView*> copies = views_under(*copy);
+    const std::pair<const CView*, const CView*> fields[] = {
+        {bar->header, copy->header},
+        {bar->row, copy->row},
+        {bar->logo, copy->logo},
+        {bar->help_button, copy->help_button},
+        {bar->preset_menu, copy->preset_menu},
+        {bar->preset_name_field, copy->preset_name_field},
+        {bar->save_button, copy->save_button},
+        {bar->delete_button, copy->delete_button},
+        {bar->lut_button, copy->lut_button},
+        {bar->undo_button, copy->undo_button},
+        {bar->redo_button, copy->redo_button},
+        {bar->close_button, copy->close_button},
+        {bar->reset_button, copy->reset_button},
+        {bar->bypass_button, copy->bypass_button},
+    };
+    for (const auto& [original, copied] : fields) {
+        ASSERT_NE(original, nullptr);
+        ASSERT_NE(copied, nullptr);
+        EXPECT_TRUE(copies.contains(copied));
+        EXPECT_EQ(copied->getViewSize(), original->getViewSize());
+        if (const auto* control = dynamic_cast<const CControl*>(copied)) {
+            EXPECT_EQ(control->getListener(), copy);
+        }
+    }
+    EXPECT_EQ(copies.size(), originals.size());
+    for (const CView* view : copies)
+        EXPECT_FALSE(originals.contains(view));
+    EXPECT_EQ(copy->delete_icon, bar->delete_icon);
+    EXPECT_EQ(copy->delete_icon_disabled, bar->delete_icon_disabled);
+    EXPECT_EQ(copy->preset_menu->getCurrent()->getTitle(), "Warm");
+    EXPECT_EQ(copy->preset_name_field->getPlaceholderString(), "Preset:");
+    EXPECT_TRUE(copy->delete_button->getMouseEnabled());
+    EXPECT_TRUE(copy->undo_button->isVisible());
+
+    // The copy's controls work on their own.
+    harness->click(copy->undo_button);
+    EXPECT_EQ(undos_handled, 1);
+    copy->preset_name_field->setText("Cool");
+    harness->click(copy->save_button);
+    EXPECT_EQ(copy->preset_menu->getCurrent()->getTitle(), "Cool");
+    EXPECT_EQ(current_entry(), "Warm");
+    EXPECT_TRUE(fs::exists(preset_folder() / "Cool.json"));
+
+    // So does its tick.
+    effect->set_bypass(true);
+    harness->tick();
+    EXPECT_EQ(copy->bypass_button->getValue(), 0.f);
+    harness->frame->removeView(copy);
+    harness->tick(); // the original goes on alone
+    EXPECT_EQ(bar->bypass_button->getValue(), 0.f);
 }
 
 TEST_F(ToolbarTest, AGoneComponentStopsEverything)
