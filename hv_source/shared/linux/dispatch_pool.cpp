@@ -8,11 +8,14 @@
 // nothing, and takes a lock only to wake a sleeping worker.
 #include "shared/dispatch.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cerrno>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -64,11 +67,28 @@ bool spin_until(Done done)
     }
 }
 
+// The processors the calling thread may run on: fewer than the machine has
+// when the host is pinned (taskset, a container's cpuset). Workers inherit
+// this set from the thread that starts them. The set is read into a mask
+// that doubles until it holds every processor the kernel knows.
+unsigned allowed_processors()
+{
+    for (std::size_t sets = 1; sets <= 64; sets *= 2) {
+        std::vector<cpu_set_t> mask(sets);
+        const std::size_t bytes = sets * sizeof(cpu_set_t);
+        if (::sched_getaffinity(0, bytes, mask.data()) == 0)
+            return static_cast<unsigned>(CPU_COUNT_S(bytes, mask.data()));
+        if (errno != EINVAL)
+            break;
+    }
+    return std::thread::hardware_concurrency();
+}
+
 class worker_pool {
 public:
     worker_pool()
     {
-        const unsigned threads = std::max(1U, std::thread::hardware_concurrency());
+        const unsigned threads = std::max(1U, allowed_processors());
         workers_.reserve(threads);
         for (unsigned i = 0; i < threads; ++i)
             workers_.emplace_back([this] { serve(); });

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -211,6 +212,40 @@ TEST(dispatch_apply_death_test, loop_after_the_pool_is_gone_still_runs)
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "loop at exit: 45");
+}
+
+// A process pinned to one processor before its first loop (as taskset pins a
+// render node's host) gets one worker: a loop then runs on its caller and
+// that worker alone, however many processors the machine has.
+TEST(dispatch_apply_death_test, a_pinned_process_gets_one_worker_per_allowed_processor)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            cpu_set_t allowed;
+            CPU_ZERO(&allowed);
+            if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+                std::_Exit(3);
+            int first = 0;
+            while (!CPU_ISSET(first, &allowed))
+                ++first;
+            cpu_set_t pinned;
+            CPU_ZERO(&pinned);
+            CPU_SET(first, &pinned);
+            if (::sched_setaffinity(0, sizeof pinned, &pinned) != 0)
+                std::_Exit(3);
+            std::mutex mutex;
+            std::set<std::thread::id> seen;
+            // Tasks long enough that every worker of a larger pool would join.
+            dispatch_apply(200, [&](std::size_t) {
+                std::this_thread::sleep_for(500us);
+                const std::lock_guard lock(mutex);
+                seen.insert(std::this_thread::get_id());
+            });
+            std::fprintf(stderr, "threads: %zu\n", seen.size());
+            std::exit(seen.size() <= 2 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "threads: [12]\n");
 }
 
 } // namespace
