@@ -102,7 +102,12 @@ endfunction()
 # A plug-in module laid out as hosts find it: <dir>/Contents/Linux-x86-64/
 # <target><suffix>, with the resource lattices and editor images in
 # <dir>/Contents/Resources;
-# `cmake --install` copies the whole bundle folder into INSTALL_DIR.
+# `cmake --install` copies the whole bundle folder into INSTALL_DIR, the
+# module stripped (hosts load every plug-in at start, and the debug
+# information is most of the file). The debug information stays in the build,
+# in <dir>'s folder as <target><suffix>.debug (made after each link), and the
+# installed module names that file and its checksum in its .gnu_debuglink
+# section, so that a crash report of the installed bundle can be symbolised.
 #
 # Only the names of the version script are exported, whichever object or
 # static library they come from (its "local: *" keeps every other symbol of
@@ -126,7 +131,26 @@ function(velmora_add_bundle target)
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
   endif()
   velmora_copy_bundle_resources(${target} ${arg_BUNDLE}/Contents/Resources)
+
+  get_filename_component(bundle_parent ${arg_BUNDLE} DIRECTORY)
+  get_filename_component(bundle_name ${arg_BUNDLE} NAME)
+  set(module_name ${target}${arg_SUFFIX})
+  set(debug_file ${bundle_parent}/${module_name}.debug)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}> ${debug_file}
+    BYPRODUCTS ${debug_file}
+    COMMENT "Keeping the debug information of ${module_name} in ${debug_file}"
+    VERBATIM
+  )
   if(arg_INSTALL_DIR)
-    install(DIRECTORY ${arg_BUNDLE} DESTINATION ${arg_INSTALL_DIR} USE_SOURCE_PERMISSIONS)
+    install(DIRECTORY ${arg_BUNDLE} DESTINATION ${arg_INSTALL_DIR} USE_SOURCE_PERMISSIONS
+      PATTERN ${module_name} EXCLUDE)
+    install(CODE "
+      set(velmora_objcopy \"${CMAKE_OBJCOPY}\")
+      set(velmora_module \"$<TARGET_FILE:${target}>\")
+      set(velmora_debug_file \"${debug_file}\")
+      set(velmora_module_dir \"${arg_INSTALL_DIR}/${bundle_name}/Contents/Linux-x86-64\")
+      include(\"${PROJECT_SOURCE_DIR}/cmake/install_stripped_module.cmake\")
+    ")
   endif()
 endfunction()
