@@ -6,12 +6,16 @@
 #include <rapidjson/document.h>
 
 #include "editor/presets/file_access.h"
+#include "editor/presets/json_parse_stack.h"
 
 namespace hv1 {
 
 namespace {
 
 using json = rapidjson::Value;
+// rapidjson's document with a parse stack that is never null.
+using json_document = rapidjson::GenericDocument<rapidjson::UTF8<>, rapidjson::MemoryPoolAllocator<>,
+                                                 json_parse_stack_allocator>;
 
 const json* member(const json& object, const char* key)
 {
@@ -124,7 +128,7 @@ std::optional<std::vector<std::uint8_t>> state_of(const json& root)
 preset_contents parse_preset(const std::string& text)
 {
     preset_contents contents;
-    rapidjson::Document document;
+    json_document document;
     // The standard grammar; the iterative parser only keeps deeply nested
     // input from exhausting the stack.
     document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
