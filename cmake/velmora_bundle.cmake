@@ -125,8 +125,14 @@ function(velmora_add_bundle target)
     LIBRARY_OUTPUT_DIRECTORY ${arg_BUNDLE}/Contents/Linux-x86-64
     LINK_DEPENDS ${arg_EXPORTS}
   )
-  target_link_options(${target} PRIVATE
-    -Wl,--version-script=${arg_EXPORTS} -Wl,--no-undefined)
+  target_link_options(${target} PRIVATE -Wl,--version-script=${arg_EXPORTS})
+  # clang links its sanitizer runtimes into the programs alone, which export
+  # them to the modules they load: a clang sanitizer bundle leaves those
+  # symbols undefined. (Its shared runtime would have to come first among a
+  # program's libraries, which clang 14 does not arrange for libFuzzer's.)
+  if(NOT (VELMORA_SANITIZERS AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
   if(NOT VELMORA_SANITIZERS)
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
   endif()

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; does nothing when
-# they are all present already.
+# they are all present already. `install-deps.sh fuzz` adds what the fuzzing
+# build needs (tools/fuzz.sh): clang 14 with its libFuzzer and sanitizer
+# runtimes, and the symboliser for its reports.
 set -euo pipefail
 
 packages=(
@@ -13,6 +15,9 @@ packages=(
   libopencolorio-dev
   locales
 )
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang-14 libclang-rt-14-dev llvm-14)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

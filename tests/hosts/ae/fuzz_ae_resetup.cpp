@@ -7,6 +7,8 @@
 // handle is untouched, and flattening and setting the effect down stay inside
 // it. The host must see every suite released and no misuse.
 
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -77,6 +79,15 @@ fuzz_session& session()
         // a handler registered after this load runs before the exit
         // handlers of the bundle's statics.
         std::atexit([] { current.reset(); });
+#ifdef VELMORA_LIBFUZZER
+        // libFuzzer keeps the coverage counters of every module it has seen
+        // and clears them before each input: the bundle must stay mapped
+        // when a host unloads it. A handle of our own, never closed, keeps it.
+        static void* const pinned =
+            ::dlopen(current->host.bundle().c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        if (pinned == nullptr)
+            std::abort();
+#endif
     }
     return *current;
 }
