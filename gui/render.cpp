@@ -31,16 +31,22 @@ SharedPointer<CBitmap> render_view(CView* view, double scale)
     return SharedPointer<CBitmap>(offscreen->getBitmap());
 }
 
-bool write_png(CBitmap* bitmap, const std::string& path)
+std::vector<std::uint8_t> encode_png(CBitmap* bitmap)
 {
     if (!bitmap || !bitmap->getPlatformBitmap())
-        return false;
-    const auto png = getPlatformFactory().createBitmapMemoryPNGRepresentation(bitmap->getPlatformBitmap());
+        return {};
+    return getPlatformFactory().createBitmapMemoryPNGRepresentation(bitmap->getPlatformBitmap());
+}
+
+bool write_png(CBitmap* bitmap, const std::string& path)
+{
+    const auto png = encode_png(bitmap);
     if (png.empty())
         return false;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    return static_cast<bool>(out.flush());
+    out.close(); // the last bytes reach the file here: its failure counts too
+    return !out.fail();
 }
 
 bool render_to_png(CView* view, const std::string& path, double scale)

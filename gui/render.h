@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "gui/cbitmap.h"
 #include "gui/cview.h"
@@ -12,6 +14,10 @@ namespace hv1::gui {
 // with its zoom. Null for an empty view or when no offscreen image can be
 // made. Needs no display.
 VSTGUI::SharedPointer<VSTGUI::CBitmap> render_view(VSTGUI::CView* view, double scale = 1.);
+
+// bitmap's first platform bitmap as the bytes of a PNG file; empty when
+// there is none or it cannot be encoded.
+std::vector<std::uint8_t> encode_png(VSTGUI::CBitmap* bitmap);
 
 // Writes bitmap's first platform bitmap as a PNG file; false on failure.
 bool write_png(VSTGUI::CBitmap* bitmap, const std::string& path);

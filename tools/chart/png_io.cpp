@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <vector>
 
 #include "chart/colour_chart.h"
+#include "whole_file/whole_file.h"
 
 namespace hv1::chart {
 
@@ -68,15 +70,19 @@ bool write_png(const image& picture, const std::string& path, std::string& error
         }
     }
 
+    // Encoded in memory first: the file is then written in one piece.
     png_image_guard png;
     png.record.width = static_cast<png_uint_32>(picture.width);
     png.record.height = static_cast<png_uint_32>(picture.height);
     png.record.format = PNG_FORMAT_RGBA;
-    if (png_image_write_to_file(&png.record, path.c_str(), 0, rgba.data(), 0, nullptr) == 0) {
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png.record);
+    std::vector<std::uint8_t> encoded(size);
+    if (png_image_write_to_memory(&png.record, encoded.data(), &size, 0, rgba.data(), 0, nullptr) == 0) {
         error = "cannot write " + path + ": " + png.record.message;
         return false;
     }
-    return true;
+    encoded.resize(size);
+    return tools::write_whole_file(path, encoded, error);
 }
 
 std::shared_ptr<image> read_png(const std::string& path, std::string& error)
@@ -189,12 +195,30 @@ bool read_samples(png_structp png, png_infop info, std::FILE* file, png_samples&
     return true;
 }
 
-bool write_samples(png_structp png, png_infop info, std::FILE* file, const png_samples& picture,
+// libpng's output callback: no exception may cross libpng, so a failed
+// allocation becomes libpng's own error (a longjmp, once nothing here holds
+// anything to destroy).
+void append_to_memory(png_structp png, png_bytep data, png_size_t size)
+{
+    auto* encoded = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    bool appended = true;
+    try {
+        encoded->insert(encoded->end(), data, data + size);
+    } catch (const std::bad_alloc&) {
+        appended = false;
+    }
+    if (!appended)
+        png_error(png, "out of memory");
+}
+
+void flush_nothing(png_structp) {}
+
+bool write_samples(png_structp png, png_infop info, std::vector<std::uint8_t>& encoded, const png_samples& picture,
                    std::vector<png_bytep>& rows)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
-    png_init_io(png, file);
+    png_set_write_fn(png, &encoded, append_to_memory, flush_nothing);
     png_set_IHDR(png, info, picture.width, picture.height, picture.bit_depth, PNG_COLOR_TYPE_RGB_ALPHA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -247,22 +271,22 @@ bool write_png_samples(const png_samples& picture, const std::string& path, std:
         error = "cannot write " + path + ": the samples do not make a picture";
         return false;
     }
-    const file_handle file(path, "wb");
-    if (file.get() == nullptr) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
     std::vector<png_bytep> rows(picture.height);
     for (std::uint32_t y = 0; y < picture.height; ++y)
         rows[y] = const_cast<png_bytep>(picture.bytes.data() + y * row_bytes);
+    // Encoded in memory first: the file is then written in one piece.
+    std::vector<std::uint8_t> encoded;
+    encoded.reserve(picture.bytes.size() / 2);
     png_failure failure;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, on_png_error, on_png_warning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    const bool ok = info != nullptr && write_samples(png, info, file.get(), picture, rows);
+    const bool ok = info != nullptr && write_samples(png, info, encoded, picture, rows);
     png_destroy_write_struct(&png, &info);
-    if (!ok)
+    if (!ok) {
         error = "cannot write " + path + ": " + (failure.message[0] != 0 ? failure.message : "out of memory");
-    return ok;
+        return false;
+    }
+    return tools::write_whole_file(path, encoded, error);
 }
 
 } // namespace hv1::chart

@@ -10,19 +10,34 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "editor_art/canvas.h"
 #include "editor_art/catalogue.h"
+#include "whole_file/whole_file.h"
 
 namespace {
 
 using hv1::editor_art::art_image;
 
-bool write_image(const art_image& image, const std::string& path)
+cairo_status_t append_to_memory(void* closure, const unsigned char* data, unsigned int length)
+{
+    auto* png = static_cast<std::vector<std::uint8_t>*>(closure);
+    try {
+        png->insert(png->end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        return CAIRO_STATUS_NO_MEMORY;
+    }
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// The image drawn and encoded as a PNG; empty when it could not be.
+std::vector<std::uint8_t> draw_png(const art_image& image)
 {
     const int w = static_cast<int>(std::lround(image.width * image.scale));
     const int h = static_cast<int>(std::lround(image.height * image.scale));
@@ -34,7 +49,10 @@ bool write_image(const art_image& image, const std::string& path)
         image.draw({cr.get(), image.width, image.height, image.scale});
         drawn = cairo_status(cr.get()) == CAIRO_STATUS_SUCCESS;
     }
-    return drawn && cairo_surface_write_to_png(surface.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+    std::vector<std::uint8_t> png;
+    if (!drawn || cairo_surface_write_to_png_stream(surface.get(), append_to_memory, &png) != CAIRO_STATUS_SUCCESS)
+        png.clear();
+    return png;
 }
 
 } // namespace
@@ -52,8 +70,13 @@ int main(int argc, char** argv)
     int status = 0;
     for (const art_image& image : images) {
         const std::string path = folder + "/" + std::string(image.name);
-        if (!write_image(image, path)) {
-            std::fprintf(stderr, "cannot draw or write %s\n", path.c_str());
+        const std::vector<std::uint8_t> png = draw_png(image);
+        std::string error;
+        if (png.empty()) {
+            std::fprintf(stderr, "cannot draw %s\n", path.c_str());
+            status = 1;
+        } else if (!hv1::tools::write_whole_file(path, png, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
             status = 1;
         }
     }

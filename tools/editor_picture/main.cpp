@@ -21,11 +21,13 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editor/velmora_ui_maker.h"
 #include "editor_picture/editor_frames.h"
 #include "editor_picture/host_session.h"
 #include "gui/render.h"
+#include "whole_file/whole_file.h"
 
 namespace {
 
@@ -60,8 +62,13 @@ int run(const std::string& out, double scale, bool screen_size)
         std::fprintf(stderr, "editor_picture: the frame could not be drawn\n");
         return exit_editor;
     }
-    if (!hv1::gui::write_png(picture, out)) {
-        std::fprintf(stderr, "editor_picture: cannot write %s\n", out.c_str());
+    const std::vector<std::uint8_t> png = hv1::gui::encode_png(picture);
+    if (png.empty()) {
+        std::fprintf(stderr, "editor_picture: the picture could not be encoded as a PNG\n");
+        return exit_editor;
+    }
+    if (!hv1::tools::write_whole_file(out, png, error)) {
+        std::fprintf(stderr, "editor_picture: %s\n", error.c_str());
         return exit_file;
     }
     const hv1::rect size = session.window_rect();

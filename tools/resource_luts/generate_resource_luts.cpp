@@ -62,13 +62,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/resource_luts.h"
 #include "look_math.h"
+#include "whole_file/whole_file.h"
 
 namespace hv1::resource_luts {
 namespace {
@@ -274,20 +274,6 @@ std::vector<std::uint8_t> encode(look recolour)
     return bytes;
 }
 
-// Written under a temporary name and renamed, so an interrupted run leaves no
-// truncated lattice behind.
-bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes)
-{
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush())
-            return false;
-    }
-    return std::rename(temporary.c_str(), path.c_str()) == 0;
-}
-
 } // namespace
 } // namespace hv1::resource_luts
 
@@ -305,8 +291,10 @@ int main(int argc, char** argv)
     const std::string folder = argv[1];
     for (const resource_look& entry : looks) {
         const std::string path = folder + "/" + std::string(entry.name);
-        if (!write_file(path, encode(entry.recolour))) {
-            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        // Whole or not at all: an interrupted run leaves no truncated lattice.
+        std::string error;
+        if (!hv1::tools::write_whole_file(path, encode(entry.recolour), error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
     }

@@ -41,13 +41,14 @@
 // rounded up), mask weights as codes 0..255 turned into floats by a
 // constant-initialised table.
 
+#include <cstdint>
 #include <cstdio>
 #include <exception>
-#include <fstream>
 #include <memory>
 #include <sstream>
 
 #include "emit.h"
+#include "whole_file/whole_file.h"
 
 int main(int argc, char** argv)
 {
@@ -66,11 +67,11 @@ int main(int argc, char** argv)
         data->select_skintones_extreme = make_skin_mask(skin_mask::extreme);
         std::ostringstream text;
         write_skin_tone_source(text, *data);
-        std::ofstream file(argv[1], std::ios::binary | std::ios::trunc);
-        file << text.str();
-        file.close();
-        if (!file) {
-            std::fprintf(stderr, "cannot write %s\n", argv[1]);
+        const std::string source = text.str();
+        std::string error;
+        if (!hv1::tools::write_whole_file(argv[1], {reinterpret_cast<const std::uint8_t*>(source.data()), source.size()},
+                                          error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
     } catch (const std::exception& e) {

@@ -14,6 +14,7 @@
 #include "editor/velmora_ui_maker.h"
 #include "editor_picture/editor_frames.h"
 #include "editor_picture/host_session.h"
+#include "shared/linux/spawn_capture.h"
 #include "shared/linux/test_support.h"
 #include "tests/editor/picture/view_tree.h"
 
@@ -76,6 +77,17 @@ TEST(EditorPicture, ShowsTheChartAsTheEffectRenderedIt)
     }
     // Through the effect, not the plain chart.
     EXPECT_GT(graded, 6);
+}
+
+// The program itself, told to write where nothing fits: it says so and fails.
+TEST(EditorPicture, APictureThatCannotBeWrittenFailsTheProgram)
+{
+    const auto run = run_capturing("sh", {"-c", "exec \"$0\" \"$@\" 2>&1", EDITOR_PICTURE_PATH, "--out", "/dev/full"},
+                                   [] {});
+    ASSERT_TRUE(run.has_value());
+    EXPECT_EQ(run->exit_status, 2);
+    EXPECT_NE(run->output.find("editor_picture: cannot write /dev/full: No space left on device\n"), std::string::npos)
+        << run->output;
 }
 
 } // namespace
