@@ -55,23 +55,23 @@ bool parse(int argc, char** argv, options& o)
             std::fputs(usage, stdout);
             std::exit(0);
         }
+        std::string* target = arg == "--resources"        ? &o.resources
+                              : arg == "--out"            ? &o.out
+                              : arg == "--all-directions" ? &o.all_directions
+                                                          : nullptr;
+        if (target == nullptr && arg != "--set") {
+            std::fprintf(stderr, "look_sheet: unknown option %s\n%s", argv[i], usage);
+            return false;
+        }
         if (i + 1 >= argc) {
             std::fprintf(stderr, "look_sheet: %s needs a value\n%s", argv[i], usage);
             return false;
         }
         const std::string value = argv[++i];
-        if (arg == "--resources")
-            o.resources = value;
-        else if (arg == "--set")
+        if (target != nullptr)
+            *target = value;
+        else
             o.settings.push_back(value);
-        else if (arg == "--out")
-            o.out = value;
-        else if (arg == "--all-directions")
-            o.all_directions = value;
-        else {
-            std::fprintf(stderr, "look_sheet: unknown option %s\n%s", argv[i - 1], usage);
-            return false;
-        }
     }
     if (o.out.empty() == o.all_directions.empty()) {
         std::fprintf(stderr, "look_sheet: give either --out or --all-directions\n%s", usage);

@@ -8,14 +8,14 @@
 // is rendered (8-bit). --lut writes the look's 17^3 lattice, as the plug-in
 // applies it, to a ".cube" or ".3dl" file chosen by the path's ending; with
 // --lut, --out is optional. --set takes a host parameter name and a number
-// (the bypass also takes on/off). --gui presses the effect's "Open GUI" first:
+// (the bypass on/off), a number beyond the parameter's range limited to it
+// with a warning, as a host limits it. --gui presses the effect's "Open GUI" first:
 // the render then opens the editor on the picture, as a host's next render
 // would, and the picture is rendered with the edits once the editor window
 // has been closed (it needs a desktop: DISPLAY). Exit codes: 0 done, 1 wrong arguments or
 // parameter values, 2 a file could not be read or written, 3 the plug-in
 // could not be loaded or failed to render.
 
-#include <charconv>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -40,7 +40,8 @@ constexpr const char* usage_text =
     "  --out     where the rendered picture goes (same bit depth as the input); optional with --lut\n"
     "  --before  also write the unprocessed input there\n"
     "  --lut     write the look as a 17^3 LUT: a path ending in .cube or .3dl picks the format\n"
-    "  --set     a host parameter by name, e.g. --set \"Sky Strength=60\" (repeatable)\n"
+    "  --set     a host parameter by name, e.g. --set \"Sky Strength=60\" (repeatable; the bypass takes on/off;\n"
+    "            a value beyond the parameter's range is limited to it)\n"
     "  --bundle  the plug-in module (default: the velmoraofx bundle of this build)\n"
     "  --gui     open the editor on the picture first; the edits made there are rendered on close\n";
 
@@ -55,24 +56,32 @@ struct options {
     std::vector<hv1::tools::parameter_setting> settings;
 };
 
-// Parses "Name=value"; the value a number, or on/off/true/false.
+// Splits "Name=value" at its last equals sign; the value is checked against
+// the parameter when it is set.
 bool parse_setting(std::string_view text, hv1::tools::parameter_setting& setting)
 {
     const auto equals = text.rfind('=');
-    if (equals == std::string_view::npos || equals == 0)
+    if (equals == std::string_view::npos || equals == 0 || equals + 1 == text.size())
         return false;
     setting.name = std::string(text.substr(0, equals));
-    const std::string_view value = text.substr(equals + 1);
-    if (value == "on" || value == "true") {
-        setting.value = 1;
-        return true;
-    }
-    if (value == "off" || value == "false") {
-        setting.value = 0;
-        return true;
-    }
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), setting.value);
-    return error == std::errc{} && end == value.data() + value.size();
+    setting.value = std::string(text.substr(equals + 1));
+    return true;
+}
+
+// Where the value of an option that takes one goes; null for any other.
+std::string* value_of(std::string_view arg, options& o)
+{
+    if (arg == "--in")
+        return &o.in;
+    if (arg == "--out")
+        return &o.out;
+    if (arg == "--before")
+        return &o.before;
+    if (arg == "--lut")
+        return &o.lut;
+    if (arg == "--bundle")
+        return &o.bundle;
+    return nullptr;
 }
 
 bool parse(int argc, char** argv, options& o)
@@ -87,32 +96,26 @@ bool parse(int argc, char** argv, options& o)
             o.gui = true;
             continue;
         }
+        std::string* target = value_of(arg, o);
+        if (target == nullptr && arg != "--set") {
+            std::fprintf(stderr, "ofx_render: unknown option %s\n", argv[i]);
+            return false;
+        }
         if (i + 1 >= argc) {
             std::fprintf(stderr, "ofx_render: %s needs a value\n", argv[i]);
             return false;
         }
         const char* value = argv[++i];
-        if (arg == "--in") {
-            o.in = value;
-        } else if (arg == "--out") {
-            o.out = value;
-        } else if (arg == "--before") {
-            o.before = value;
-        } else if (arg == "--lut") {
-            o.lut = value;
-        } else if (arg == "--bundle") {
-            o.bundle = value;
-        } else if (arg == "--set") {
-            hv1::tools::parameter_setting setting;
-            if (!parse_setting(value, setting)) {
-                std::fprintf(stderr, "ofx_render: --set wants \"Name=number\", not \"%s\"\n", value);
-                return false;
-            }
-            o.settings.push_back(std::move(setting));
-        } else {
-            std::fprintf(stderr, "ofx_render: unknown option %s\n", argv[i - 1]);
+        if (target != nullptr) {
+            *target = value;
+            continue;
+        }
+        hv1::tools::parameter_setting setting;
+        if (!parse_setting(value, setting)) {
+            std::fprintf(stderr, "ofx_render: --set wants \"Name=value\", not \"%s\"\n", value);
             return false;
         }
+        o.settings.push_back(std::move(setting));
     }
     if (o.gui && o.out.empty()) {
         std::fprintf(stderr, "ofx_render: --gui needs --out\n");
@@ -180,7 +183,11 @@ int main(int argc, char** argv)
     hv1::chart::png_samples output;
     try {
         hv1::tools::render_job job(o.bundle);
-        if (!job.apply(o.settings, error)) {
+        std::vector<std::string> notes;
+        const bool applied = job.apply(o.settings, notes, error);
+        for (const std::string& note : notes)
+            std::fprintf(stderr, "ofx_render: %s\n", note.c_str());
+        if (!applied) {
             std::fprintf(stderr, "ofx_render: %s\n", error.c_str());
             return exit_usage;
         }

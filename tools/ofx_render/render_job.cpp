@@ -1,7 +1,10 @@
 #include "ofx_render/render_job.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 #include "chart/png_io.h"
@@ -26,11 +29,37 @@ bool is_effect_parameter(const param_object& p)
     return p.kind() == param_kind::real || p.kind() == param_kind::integer || p.kind() == param_kind::boolean;
 }
 
+// The shortest text that reads back as v: a limit is shown as it is.
 std::string format_number(double v)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%g", v);
-    return text;
+    const auto written = std::to_chars(text, text + sizeof text, v);
+    return std::string(text, written.ptr);
+}
+
+// The value as a number: all of the text, not NaN (an infinity is beyond
+// every range, and limited like any such number).
+std::optional<double> number_in(const std::string& text)
+{
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, status] = std::from_chars(text.data(), end, value);
+    if (text.empty() || status != std::errc{} || stop != end || std::isnan(value))
+        return std::nullopt;
+    return value;
+}
+
+// A switch's value: on, off, true, false, or the number 1 or 0.
+std::optional<double> switch_in(const std::string& text)
+{
+    if (text == "on" || text == "true")
+        return 1.0;
+    if (text == "off" || text == "false")
+        return 0.0;
+    const std::optional<double> number = number_in(text);
+    if (number && (*number == 0.0 || *number == 1.0))
+        return *number;
+    return std::nullopt;
 }
 
 // PNG rows run top to bottom, OpenFX rows bottom to top.
@@ -73,7 +102,8 @@ render_job::render_job(const std::string& module) : host_(module_path(module))
                                  std::to_string(instance_->create_status()) + ")");
 }
 
-bool render_job::apply(const std::vector<parameter_setting>& settings, std::string& error)
+bool render_job::apply(const std::vector<parameter_setting>& settings, std::vector<std::string>& notes,
+                       std::string& error)
 {
     for (const auto& setting : settings) {
         const param_object* p = instance_->has_param(setting.name) ? &instance_->param(setting.name) : nullptr;
@@ -84,22 +114,30 @@ bool render_job::apply(const std::vector<parameter_setting>& settings, std::stri
                     error += "\n  " + definition->name();
             return false;
         }
-        double min = 0;
-        double max = 1;
-        if (p->kind() == param_kind::real) {
-            min = p->properties().get_double(kOfxParamPropMin);
-            max = p->properties().get_double(kOfxParamPropMax);
-        } else if (p->kind() == param_kind::integer) {
-            min = p->properties().get_int(kOfxParamPropMin);
-            max = p->properties().get_int(kOfxParamPropMax);
+        const std::string quoted = "\"" + setting.name + "\"";
+        if (p->kind() == param_kind::boolean) {
+            const std::optional<double> on = switch_in(setting.value);
+            if (!on) {
+                error = quoted + " takes on or off, not \"" + setting.value + "\"";
+                return false;
+            }
+            instance_->set_value(setting.name, *on);
+            continue;
         }
-        const bool whole = p->kind() != param_kind::real;
-        if (!(setting.value >= min && setting.value <= max) || (whole && std::trunc(setting.value) != setting.value)) {
-            error = "\"" + setting.name + "\" takes " + (whole ? "whole numbers" : "values") + " from " +
-                    format_number(min) + " to " + format_number(max) + ", not " + format_number(setting.value);
+
+        const bool whole = p->kind() == param_kind::integer;
+        std::optional<double> value = number_in(setting.value);
+        if (!value || (whole && std::isfinite(*value) && std::trunc(*value) != *value)) {
+            error = quoted + " takes " + (whole ? "a whole number" : "a number") + ", not \"" + setting.value + "\"";
             return false;
         }
-        instance_->set_value(setting.name, setting.value);
+        const double min = whole ? p->properties().get_int(kOfxParamPropMin) : p->properties().get_double(kOfxParamPropMin);
+        const double max = whole ? p->properties().get_int(kOfxParamPropMax) : p->properties().get_double(kOfxParamPropMax);
+        const double limited = std::clamp(*value, min, max);
+        if (limited != *value)
+            notes.push_back(quoted + " goes from " + format_number(min) + " to " + format_number(max) + ": " +
+                            setting.value + " is set as " + format_number(limited));
+        instance_->set_value(setting.name, limited);
     }
     return true;
 }

@@ -15,9 +15,11 @@
 
 namespace hv1::tools {
 
+// A host parameter's name and its value as given: a number, or for a
+// switch on, off, true or false.
 struct parameter_setting {
     std::string name;
-    double value = 0;
+    std::string value;
 };
 
 // A frame of any pixel format as 8-bit RGBA samples (the chart, for one).
@@ -29,9 +31,11 @@ public:
     // build) and creates one instance; throws std::runtime_error on failure.
     explicit render_job(const std::string& module);
 
-    // Sets host parameters by name; false with the reason for a name the
-    // effect does not have or a value outside the parameter's range.
-    bool apply(const std::vector<parameter_setting>& settings, std::string& error);
+    // Sets host parameters by name. A number beyond a parameter's range is
+    // limited to it, as a host limits it, and said so in `notes`. False with
+    // the reason for a name the effect does not have, or a value of the
+    // wrong kind: a word for a number, a fraction for a whole number, NaN.
+    bool apply(const std::vector<parameter_setting>& settings, std::vector<std::string>& notes, std::string& error);
 
     // Presses "Open GUI": the next render opens the editor on its picture and
     // renders once the editor has been closed, with the edits made in it.

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 
@@ -19,8 +20,11 @@ namespace {
 std::vector<tools::parameter_setting> settings_of(const look& l)
 {
     std::vector<tools::parameter_setting> settings;
-    for (const auto& [name, value] : l)
-        settings.push_back({name, value});
+    for (const auto& [name, value] : l) {
+        char text[32];
+        const auto written = std::to_chars(text, text + sizeof text, value); // reads back exactly
+        settings.push_back({name, std::string(text, written.ptr)});
+    }
     return settings;
 }
 
@@ -29,7 +33,9 @@ lut_argb_variable rendered_lattice(const look& l)
     tools::render_job job("");
     std::string error;
     lut_argb_variable lut;
-    EXPECT_TRUE(job.apply(settings_of(l), error)) << error;
+    std::vector<std::string> notes;
+    EXPECT_TRUE(job.apply(settings_of(l), notes, error)) << error;
+    EXPECT_TRUE(notes.empty()) << notes.front();
     EXPECT_TRUE(job.lattice(lut, error)) << error;
     return lut;
 }
