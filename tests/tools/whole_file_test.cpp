@@ -2,19 +2,18 @@
 // reason and nothing left behind.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 #include "whole_file/whole_file.h"
 
@@ -90,8 +89,7 @@ TEST(WholeFile, AFailureNamesTheFileAndTheSystemsReason)
 }
 
 // A full disk, as the kernel reports it to a process whose files may not
-// grow past a limit (EFBIG, the process told by SIGXFSZ, which it ignores
-// here): the child writes what does not fit over an older file.
+// grow past a limit: the child writes what does not fit over an older file.
 TEST(WholeFile, AFailedWriteLeavesTheOldFileAndNoTemporaryOne)
 {
     const test::temp_dir folder;
@@ -101,9 +99,7 @@ TEST(WholeFile, AFailedWriteLeavesTheOldFileAndNoTemporaryOne)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const test::file_size_limit limit(4096);
         std::string error;
         const bool written = write_whole_file(path, some_bytes(10000), error);
         ::_exit(written ? 1 : error == "cannot write " + path + ": File too large" ? 0 : 2);

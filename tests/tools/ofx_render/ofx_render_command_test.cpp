@@ -3,16 +3,15 @@
 // that cannot be written failing the run with the file and the reason.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "lut_reference.h"
+#include "support/file_size_limit.h"
 
 namespace hv1::lut_test {
 namespace {
@@ -67,30 +66,6 @@ TEST(OfxRenderCommand, AValueBeyondItsRangeIsLimitedWithAWarning)
     EXPECT_EQ(read_text(folder.file("beyond.png")), read_text(folder.file("limits.png")));
 }
 
-// Files may not grow past `bytes` in the programs started while this lives:
-// their writes then fail as on a full disk (EFBIG; SIGXFSZ ignored).
-class file_size_limit {
-public:
-    explicit file_size_limit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        const rlimit limited{bytes, saved_.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-    }
-    ~file_size_limit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    file_size_limit(const file_size_limit&) = delete;
-    file_size_limit& operator=(const file_size_limit&) = delete;
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
-
 TEST(OfxRenderCommand, APictureThatCannotBeWrittenFailsTheRunAndLeavesNothing)
 {
     scratch_folder folder;
@@ -118,7 +93,7 @@ TEST(OfxRenderCommand, APictureThatCannotBeWrittenFailsTheRunAndLeavesNothing)
     // A disk too full for the picture: the chart's PNG is about 11 KB.
     command_result full;
     {
-        const file_size_limit limit(4096);
+        const test::file_size_limit limit(4096); // the programs it starts write as on a full disk
         full = run_ofx_render({"--out", out, "--before", kept}, folder);
     }
     EXPECT_EQ(full.exit_code, 2);
