@@ -16,8 +16,9 @@ namespace hv1 {
 // anything else in its place (a folder, a FIFO, a device) and a file the
 // user may not write are left alone and the call fails without writing. The
 // new file keeps the old one's permissions. On any failure the temporary
-// file is removed and the old file is untouched. Temporary names start with
-// a full stop and carry no extension.
+// file is removed, the old file is untouched, and errno holds the reason
+// (EISDIR for a folder, EINVAL for anything else that is not a regular
+// file). Temporary names start with a full stop and carry no extension.
 bool replace_file(const std::string& path, std::string_view text);
 
 } // namespace hv1

@@ -11,13 +11,11 @@ namespace hv1::tools {
 // Writes bytes as the whole content of the file at path, and says so only
 // once every write and the close have succeeded.
 //
-// A new file, or a regular file that is replaced, is written under a
-// temporary name in its folder, flushed to disk and then renamed to its
-// name: on any failure the temporary file is removed and whatever was at
-// path is left as it was. A symbolic link to a file stays a link: the file
-// it points to is replaced, keeping its permissions. Anything else that
-// exists at path (a device such as /dev/stdout or /dev/full, a pipe) is
-// written in place and never removed.
+// A new or regular file is replaced whole, as the plug-in saves its files
+// (replace_file: a temporary file renamed over it; a symbolic link keeps
+// pointing where it did; on a failure the old file is untouched and nothing
+// is left behind). A device or a pipe at path (/dev/stdout, /dev/full, a
+// FIFO) is written in place, as command-line tools do, and never removed.
 //
 // On failure returns false with "cannot write <path>: <the system's reason>"
 // in error.

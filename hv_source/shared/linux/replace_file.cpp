@@ -92,6 +92,8 @@ bool write_all(int fd, std::string_view text, write_call write_bytes)
         const ssize_t written = write_bytes(fd, text.data(), text.size());
         if (written < 0 && errno == EINTR)
             continue;
+        if (written == 0)
+            errno = EIO; // no progress and no reason given
         if (written <= 0)
             return false;
         text.remove_prefix(static_cast<std::size_t>(written));
@@ -117,7 +119,11 @@ bool replace_file(const std::string& path, std::string_view text, write_call wri
     struct stat old {};
     if (name.empty() || !final_name(name, existing, old))
         return false;
-    if (existing && (!S_ISREG(old.st_mode) || !may_write(name, old)))
+    if (existing && !S_ISREG(old.st_mode)) {
+        errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
+    if (existing && !may_write(name, old))
         return false;
 
     std::string temporary;
@@ -128,11 +134,20 @@ bool replace_file(const std::string& path, std::string_view text, write_call wri
     // the old file or the whole new one.
     bool done = (!existing || keep_attributes(fd.get(), old)) && write_all(fd.get(), text, write_bytes) &&
                 ::fsync(fd.get()) == 0;
+    int reason = done ? 0 : errno;
     // close can report a write the kernel could not complete.
-    done = ::close(fd.release()) == 0 && done;
-    done = done && ::rename(temporary.c_str(), name.c_str()) == 0;
-    if (!done)
+    if (::close(fd.release()) != 0 && done) {
+        reason = errno;
+        done = false;
+    }
+    if (done && ::rename(temporary.c_str(), name.c_str()) != 0) {
+        reason = errno;
+        done = false;
+    }
+    if (!done) {
         ::unlink(temporary.c_str());
+        errno = reason;
+    }
     return done;
 }
 

@@ -39,11 +39,12 @@ TEST(replace_file_test, the_file_is_replaced_only_by_a_complete_write)
         const char* what;
         write_call write_bytes;
         bool replaced;
+        int reason; // errno after a failure
     };
     const write_case cases[] = {
-        {"short writes", write_in_small_pieces, true},
-        {"a disk that fills up", write_half_then_fail, false},
-        {"a write that makes no progress", write_nothing, false},
+        {"short writes", write_in_small_pieces, true, 0},
+        {"a disk that fills up", write_half_then_fail, false, ENOSPC},
+        {"a write that makes no progress", write_nothing, false, EIO},
     };
     const std::string text(100000, 'n');
     for (const auto& c : cases) {
@@ -51,6 +52,9 @@ TEST(replace_file_test, the_file_is_replaced_only_by_a_complete_write)
         const std::string path = folder / "look.cube";
         test::write_file(path, "old");
         EXPECT_EQ(replace_file(path, text, c.write_bytes), c.replaced) << c.what;
+        if (!c.replaced) {
+            EXPECT_EQ(errno, c.reason) << c.what;
+        }
         EXPECT_EQ(test::read_file(path), c.replaced ? text : "old") << c.what;
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
