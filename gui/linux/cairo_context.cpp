@@ -372,6 +372,16 @@ void Context::drawBitmap(CBitmap* bitmap, const CRect& dest, const CPoint& offse
         if (bitmapScale > 0.)
             cairo_scale(cr, 1. / bitmapScale, 1. / bitmapScale);
         cairo_set_source_surface(cr, cairoBitmap->getSurface(), 0., 0.);
+        if (bitmapScale > 0. && getScaleFactor() > bitmapScale) {
+            // Enlarged, every pixel is spread over several: its edge pixels
+            // would be blended with the transparency beyond them, which
+            // darkens the edges and turns a tiny picture into a gradient.
+            // Repeat the edge instead, and draw nothing beyond the picture.
+            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+            const CPoint pixels = cairoBitmap->getSize();
+            cairo_rectangle(cr, 0., 0., pixels.x, pixels.y);
+            cairo_clip(cr);
+        }
         cairo_paint_with_alpha(cr, alpha * getCurrentState().globalAlpha);
     });
 }

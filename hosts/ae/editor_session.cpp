@@ -7,6 +7,7 @@
 #include <string>
 
 #include "hosts/ae/session_preview.h"
+#include "shared/desktop_session.h"
 #include "shared/iview.h"
 #include "shared/log.h"
 #include "shared/window.h"
@@ -17,6 +18,9 @@ void run_editor_session(icomponent_v1& component, ihost_v1& host, const image& i
                         void* parent_window)
 {
     const std::string title = component.get_vendor() + " - " + component.get_name();
+    // One editor at a time in the process; its windows, on a connection of
+    // their own, are gone when this returns.
+    const desktop_session session;
     const std::shared_ptr<iview_v1> view = component.create_view();
     if (!view) {
         log("No editor available.");

@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "shared/desktop_session.h"
 #include "shared/icomponent.h"
 #include "shared/ihost.h"
 #include "shared/iview.h"
@@ -101,6 +102,9 @@ void run_editor_session(const std::shared_ptr<icomponent_v1>& component, const s
         log("No parent window handle.");
         return;
     }
+    // One editor at a time in the process; its windows, on a connection of
+    // their own, are gone when this returns.
+    const desktop_session session;
     const std::shared_ptr<iview_v1> view = component->create_view();
     if (!view) {
         log("No view window handle.");

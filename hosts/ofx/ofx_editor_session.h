@@ -31,6 +31,11 @@ std::shared_ptr<image> editor_source_image(const ofx_image_view& source);
 // can never end up waiting for itself. The render action writes the changed
 // parameters and the state back to the host once this returns.
 //
+// Sessions of the process run one at a time (desktop_session): a render
+// thread whose instance asks for its editor while another editor is open
+// waits until that one has closed. A connection to the X server that breaks
+// closes the editor as its close box would.
+//
 // The window opens unparented, centred on the main screen, when the host
 // offers no window to parent it on (no Linux host does); a host that names
 // a window but hands out none ends the session at once. A preview worker

@@ -88,9 +88,17 @@ public:
 
     // A visible window whose content is rect's width and height less one,
     // centred on the screen that shows most of parent (a native window id;
-    // null for none: the main screen), titled, transient for parent. Without
-    // a display the record holds no window.
+    // null for none: the main screen), its top-left corner kept on a screen
+    // smaller than it; titled, closable, a modal dialog of parent (or kept
+    // above other windows without one). Without a display the record holds
+    // no window.
     static std::shared_ptr<window> create_window(rect rect, std::string title, void* parent);
+
+    // Keeps the connection to the desktop that the calling thread's windows
+    // share open while the result lives, and opens it when there is none;
+    // null without a desktop. The connection closes when its last holder
+    // (a hold, a window, a frame) lets go.
+    static std::shared_ptr<void> hold_desktop();
 
     window_factory(const window_factory&) = delete;
     window_factory& operator=(const window_factory&) = delete;

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
 #include "editor/preview/preview_fit.h"
 #include "preview_fixtures.h"
 
@@ -166,6 +170,35 @@ TEST(PreviewView, DrawsThePictureUprightCentredOnBlack)
     EXPECT_EQ(pixel_at(frame_image, 100, 2), CColor(0, 0, 0, 255));
     EXPECT_EQ(pixel_at(frame_image, 5, 50), CColor(0, 0, 0, 255));
     EXPECT_TRUE(preview_test::write_png_if_asked(frame_image, "preview_upright.png"));
+}
+
+// A picture far smaller than its view is enlarged: its edge pixels must not
+// fade into the black beyond them, so that a flat picture stays flat.
+TEST(PreviewView, TinyPicturesEnlargedStayFlatToTheirEdges)
+{
+    struct tiny {
+        std::uint64_t width, height;
+    };
+    for (const tiny t : {tiny{1, 1}, tiny{2, 1}, tiny{3, 2}}) {
+        SCOPED_TRACE(testing::Message() << t.width << " x " << t.height);
+        preview_frame f(CRect(0, 0, 200, 100));
+        f.show(*make_float_image(t.width, t.height, 0.8f, 0.4f, 0.2f));
+        VSTGUI::CBitmap* frame_image = f.render();
+        ASSERT_TRUE(frame_image);
+        const CRect shown = f.preview->getViewSize();
+        const CColor flat(204, 102, 51, 255);
+        // Just inside each corner and at the middle.
+        const auto left = static_cast<std::uint32_t>(std::ceil(shown.left)) + 1;
+        const auto top = static_cast<std::uint32_t>(std::ceil(shown.top)) + 1;
+        const auto right = static_cast<std::uint32_t>(std::floor(shown.right)) - 2;
+        const auto bottom = static_cast<std::uint32_t>(std::floor(shown.bottom)) - 2;
+        for (const auto& [x, y] : {std::pair{left, top}, std::pair{right, top}, std::pair{left, bottom},
+                                   std::pair{right, bottom}, std::pair{(left + right) / 2, (top + bottom) / 2}})
+            EXPECT_EQ(pixel_at(frame_image, x, y), flat) << x << ", " << y;
+        // Nothing is drawn beyond the picture.
+        EXPECT_EQ(pixel_at(frame_image, left - 3, (top + bottom) / 2), CColor(0, 0, 0, 255));
+        EXPECT_TRUE(preview_test::write_png_if_asked(frame_image, "preview_tiny.png"));
+    }
 }
 
 TEST(PreviewView, HiddenPreviewKeepsItsBitmapUntilTheNextPicture)

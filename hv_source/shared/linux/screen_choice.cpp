@@ -68,9 +68,12 @@ screen_rect pick_screen_for_parent(std::span<const screen_rect> screens, const s
 screen_rect centred_window_frame(const screen_rect& screen, int width, int height)
 {
     // X11 positions are 16-bit signed, sizes 16-bit unsigned and never 0.
+    // A window larger than the screen keeps its size but not the centring:
+    // its top-left corner (the title bar, the toolbar's left end) stays on
+    // the screen.
     const auto corner = [](int origin, int extent, int size) {
         const double room = static_cast<double>(extent) - static_cast<double>(size);
-        const double at = static_cast<double>(origin) + std::ceil(room * 0.5);
+        const double at = static_cast<double>(origin) + std::ceil(std::max(room, 0.0) * 0.5);
         return static_cast<int>(std::clamp(at, -32768.0, 32767.0));
     };
     const auto side = [](int size) { return static_cast<int>(std::clamp(std::int64_t{size} - 1, std::int64_t{1}, std::int64_t{65535})); };

@@ -37,8 +37,9 @@ screen_rect pick_screen_for_parent(std::span<const screen_rect> screens, const s
                                    const std::optional<screen_rect>& parent);
 
 // The frame of a new window centred on screen: its corner at half the room
-// left on either axis (rounded up; negative when the window is larger), its
-// size one less than width and height, at least 1 and at most the X11 limit.
+// left on either axis (rounded up; at the screen's edge when the window is
+// larger), its size one less than width and height, at least 1 and at most
+// the X11 limit.
 screen_rect centred_window_frame(const screen_rect& screen, int width, int height);
 
 } // namespace hv1

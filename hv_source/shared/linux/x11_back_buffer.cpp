@@ -1,11 +1,11 @@
 #include "shared/linux/x11_back_buffer.h"
 
-#include <cairo-xlib.h>
-
 #include <X11/Xutil.h>
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace hv1 {
@@ -13,9 +13,7 @@ namespace hv1 {
 namespace {
 
 // Whether cairo's RGB24 pixels are the screen's pixels as they are: 32 bits
-// per pixel, red, green and blue in the usual bytes. (cairo's own Xlib
-// surface keeps per-connection glyph caches that version 1.16 never frees
-// when the connection closes; our own image avoids them.)
+// per pixel, red, green and blue in the usual bytes.
 bool screen_takes_cairo_pixels(Display* display)
 {
     const int screen = DefaultScreen(display);
@@ -34,6 +32,14 @@ bool screen_takes_cairo_pixels(Display* display)
     return fits;
 }
 
+template <typename Pixel>
+void store(char* row, int x, unsigned long pixel)
+{
+    const auto value = static_cast<Pixel>(pixel);
+    std::memcpy(row + static_cast<std::ptrdiff_t>(x) * static_cast<std::ptrdiff_t>(sizeof(Pixel)), &value,
+                sizeof value);
+}
+
 } // namespace
 
 x11_back_buffer::x11_back_buffer(std::shared_ptr<x11_display> display, Window target, int width, int height)
@@ -44,7 +50,8 @@ x11_back_buffer::x11_back_buffer(std::shared_ptr<x11_display> display, Window ta
     // outlives any window of ours.
     gc_ = XCreateGC(x, display_->root(), 0, nullptr);
     XSetGraphicsExposures(x, gc_, False);
-    use_image_ = screen_takes_cairo_pixels(x);
+    if (!screen_takes_cairo_pixels(x))
+        format_ = std::make_unique<x11_pixel_format>(x, DefaultScreen(x));
     make(width, height);
 }
 
@@ -66,15 +73,41 @@ void x11_back_buffer::present(int x, int y, int width, int height)
     const int top = std::clamp(y, 0, height_);
     const int right = std::clamp(x + width, 0, width_);
     const int bottom = std::clamp(y + height, 0, height_);
-    if (target_ == 0 || right <= left || bottom <= top)
+    if (target_ == 0 || image_ == nullptr || right <= left || bottom <= top)
         return;
     cairo_surface_flush(surface_);
-    const auto w = static_cast<unsigned>(right - left);
-    const auto h = static_cast<unsigned>(bottom - top);
-    if (image_ != nullptr)
-        XPutImage(display_->get(), target_, gc_, image_, left, top, left, top, w, h);
-    else
-        XCopyArea(display_->get(), pixmap_, target_, gc_, left, top, w, h, left, top);
+    if (format_)
+        convert(left, top, right, bottom);
+    XPutImage(display_->get(), target_, gc_, image_, left, top, left, top, static_cast<unsigned>(right - left),
+              static_cast<unsigned>(bottom - top));
+}
+
+void x11_back_buffer::convert(int left, int top, int right, int bottom)
+{
+    const unsigned char* pixels = cairo_image_surface_get_data(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    for (int y = top; y < bottom; ++y) {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * stride);
+        char* row = image_->data + static_cast<std::ptrdiff_t>(y) * image_->bytes_per_line;
+        switch (image_->bits_per_pixel) {
+        case 8:
+            for (int x = left; x < right; ++x)
+                store<std::uint8_t>(row, x, format_->pixel(from[x], x, y));
+            break;
+        case 16:
+            for (int x = left; x < right; ++x)
+                store<std::uint16_t>(row, x, format_->pixel(from[x], x, y));
+            break;
+        case 32:
+            for (int x = left; x < right; ++x)
+                store<std::uint32_t>(row, x, format_->pixel(from[x], x, y));
+            break;
+        default: // packed 24-bit and other rare layouts
+            for (int x = left; x < right; ++x)
+                XPutPixel(image_, x, y, format_->pixel(from[x], x, y));
+            break;
+        }
+    }
 }
 
 void x11_back_buffer::make(int width, int height)
@@ -83,41 +116,39 @@ void x11_back_buffer::make(int width, int height)
     const int screen = DefaultScreen(x);
     width_ = std::clamp(width, 1, 32767);
     height_ = std::clamp(height, 1, 32767);
-    if (use_image_) {
-        surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_);
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_);
+    const auto w = static_cast<unsigned>(width_);
+    const auto h = static_cast<unsigned>(height_);
+    const auto depth = static_cast<unsigned>(DefaultDepth(x, screen));
+    if (!format_) {
         auto* pixels = reinterpret_cast<char*>(cairo_image_surface_get_data(surface_));
-        image_ = XCreateImage(x, DefaultVisual(x, screen), static_cast<unsigned>(DefaultDepth(x, screen)), ZPixmap, 0,
-                              pixels, static_cast<unsigned>(width_), static_cast<unsigned>(height_), 32,
+        image_ = XCreateImage(x, DefaultVisual(x, screen), depth, ZPixmap, 0, pixels, w, h, 32,
                               cairo_image_surface_get_stride(surface_));
+    } else {
+        image_ = XCreateImage(x, DefaultVisual(x, screen), depth, ZPixmap, 0, nullptr, w, h, 32, 0);
         if (image_ != nullptr) {
-            // Our pixels are in this machine's byte order; Xlib swaps them
-            // for a server that wants the other.
-            image_->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
-            return;
+            converted_.assign(static_cast<std::size_t>(image_->bytes_per_line) * h, 0);
+            image_->data = converted_.data();
         }
-        cairo_surface_destroy(surface_);
-        use_image_ = false;
     }
-    pixmap_ = XCreatePixmap(x, display_->root(), static_cast<unsigned>(width_), static_cast<unsigned>(height_),
-                            static_cast<unsigned>(DefaultDepth(x, screen)));
-    surface_ = cairo_xlib_surface_create(x, pixmap_, DefaultVisual(x, screen), width_, height_);
+    // Our pixels are in this machine's byte order; Xlib swaps them for a
+    // server that wants the other.
+    if (image_ != nullptr)
+        image_->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
 }
 
 void x11_back_buffer::release()
 {
     if (image_ != nullptr) {
-        image_->data = nullptr; // the pixels are cairo's
+        image_->data = nullptr; // the pixels are cairo's or ours
         XDestroyImage(image_);
         image_ = nullptr;
     }
+    converted_.clear();
     if (surface_ != nullptr) {
         cairo_surface_finish(surface_);
         cairo_surface_destroy(surface_);
         surface_ = nullptr;
-    }
-    if (pixmap_ != 0) {
-        XFreePixmap(display_->get(), pixmap_);
-        pixmap_ = 0;
     }
 }
 

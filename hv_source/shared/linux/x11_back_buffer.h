@@ -3,18 +3,21 @@
 #include <cairo.h>
 
 #include <memory>
+#include <vector>
 
 #include "shared/linux/x11_display.h"
+#include "shared/linux/x11_pixel_format.h"
 
 namespace hv1 {
 
-// An off-screen copy of a window's content: drawn with cairo, then copied to
-// the window where it changed. On the usual 24- and 32-bit true-colour
-// screens the buffer is a cairo image in our own memory, sent with
-// XPutImage; elsewhere it is a pixmap of its own drawn through cairo's Xlib
-// surface. Either way it can be released safely after the window has died
-// with its top-level window (detach first: nothing is copied to a dead
-// window).
+// An off-screen copy of a window's content: drawn with cairo into an image
+// in our own memory, then copied to the window where it changed. On the
+// usual 24- and 32-bit true-colour screens the image's pixels are sent as
+// they are; on other screens (16-bit true colour, 8-bit colour maps) the
+// changed part is first turned into the screen's pixels. Nothing of cairo's
+// is tied to the X connection. It can be released safely after the window
+// has died with its top-level window (detach first: nothing is copied to a
+// dead window).
 class x11_back_buffer {
 public:
     x11_back_buffer(std::shared_ptr<x11_display> display, Window target, int width, int height);
@@ -37,13 +40,17 @@ public:
 private:
     void make(int width, int height);
     void release();
+    // Turns the rectangle of the cairo image into the screen's pixels.
+    void convert(int left, int top, int right, int bottom);
 
     std::shared_ptr<x11_display> display_;
     Window target_;
     GC gc_ = nullptr;
-    bool use_image_ = false;
-    XImage* image_ = nullptr; // over the cairo image's pixels, not owning them
-    Pixmap pixmap_ = 0;
+    // Null where the screen takes cairo's pixels as they are.
+    std::unique_ptr<x11_pixel_format> format_;
+    // Over the cairo image's pixels, or over converted_; owning neither.
+    XImage* image_ = nullptr;
+    std::vector<char> converted_;
     cairo_surface_t* surface_ = nullptr;
     int width_ = 0;
     int height_ = 0;

@@ -65,8 +65,7 @@ public:
         const screen_rect screen = x11_screen_layout(x).main_screen;
         const screen_rect frame{screen.x + (screen.width - layout_.width) / 2,
                                 screen.y + (screen.height - layout_.height) / 3, layout_.width, layout_.height};
-        native_ = std::make_unique<x11_native_window>(display_, frame, screen, request.title, 0,
-                                                      x11_native_window::kind::dialog);
+        native_ = std::make_unique<x11_native_window>(display_, frame, screen, request.title, 0);
         const Window top = native_->handle();
 
         XSetWindowAttributes attributes{};

@@ -3,35 +3,50 @@
 #include <poll.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <mutex>
+#include <thread>
+#include <utility>
+
+#include "shared/log.h"
 
 namespace hv1 {
 
 namespace {
 
-struct shared_slot {
+// The connection of each thread that has one.
+struct thread_connections {
     std::mutex mutex;
-    std::weak_ptr<x11_display> display;
+    std::vector<std::pair<std::thread::id, std::weak_ptr<x11_display>>> entries;
 };
 
-shared_slot& slot()
+thread_connections& connections()
 {
-    static shared_slot instance;
+    static thread_connections instance;
     return instance;
 }
 
 x11_display::atom_set intern_atoms(Display* display)
 {
-    const char* names[] = {"WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_NAME", "_NET_WM_NAME", "UTF8_STRING",
-                           "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_WINDOW_TYPE_TOOLTIP",
-                           "_NET_ACTIVE_WINDOW"};
+    const char* names[] = {"WM_PROTOCOLS",
+                           "WM_DELETE_WINDOW",
+                           "_NET_WM_NAME",
+                           "UTF8_STRING",
+                           "_NET_WM_WINDOW_TYPE",
+                           "_NET_WM_WINDOW_TYPE_DIALOG",
+                           "_NET_WM_WINDOW_TYPE_TOOLTIP",
+                           "_NET_WM_STATE",
+                           "_NET_WM_STATE_ABOVE",
+                           "_NET_WM_STATE_MODAL",
+                           "_NET_WM_PID",
+                           "_NET_ACTIVE_WINDOW",
+                           "_MOTIF_WM_HINTS"};
     constexpr int count = sizeof names / sizeof names[0];
     Atom atoms[count] = {};
     // One round trip for all of them.
     XInternAtoms(display, const_cast<char**>(names), count, False, atoms);
-    return {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5], atoms[6], atoms[7], atoms[8]};
+    return {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4],  atoms[5], atoms[6],
+            atoms[7], atoms[8], atoms[9], atoms[10], atoms[11], atoms[12]};
 }
 
 bool is_input(const XEvent& event, const x11_display::atom_set& atoms)
@@ -51,65 +66,133 @@ bool is_input(const XEvent& event, const x11_display::atom_set& atoms)
     }
 }
 
-// X errors of the plug-in's own connection are dropped: a request on a
-// window that another client destroyed meanwhile (a draw racing the
-// destruction) fails with BadWindow or BadDrawable, and Xlib's default
-// handler would end the host's process for it; the DestroyNotify that
-// follows ends the window's part. The errors of other connections (the
-// host's) go on to the handler that was installed before ours.
-std::atomic<Display*> own_display{nullptr};
-std::atomic<XErrorHandler> previous_handler{nullptr};
+// Xlib reports errors through process-wide handlers whose defaults end the
+// process. For the plug-in's own connections ours take their place:
+// - a protocol error (a request on a window that another client destroyed
+//   meanwhile, a draw racing the destruction: BadWindow, BadDrawable) is
+//   dropped; the DestroyNotify that follows ends the window's part;
+// - a broken connection is left to its x11_display (on_connection_lost),
+//   which closes its windows, without the default handler's message.
+// The errors of other connections (the host's) go on to the handlers that
+// were installed before ours. The list is never locked across an Xlib call
+// that can report an error.
+struct own_connections {
+    std::mutex mutex;
+    std::vector<Display*> displays;
+    XErrorHandler previous_error = nullptr;
+    XIOErrorHandler previous_io = nullptr;
+};
+
+own_connections& own()
+{
+    static own_connections instance;
+    return instance;
+}
+
+// Whether display is ours; else the handler installed before ours.
+template <typename Handler>
+bool is_own(Display* display, Handler own_connections::*previous, Handler& next)
+{
+    auto& list = own();
+    const std::lock_guard lock(list.mutex);
+    next = list.*previous;
+    return std::find(list.displays.begin(), list.displays.end(), display) != list.displays.end();
+}
 
 int on_x_error(Display* display, XErrorEvent* error)
 {
-    if (display == own_display.load())
+    XErrorHandler previous = nullptr;
+    if (is_own(display, &own_connections::previous_error, previous))
         return 0;
-    const XErrorHandler previous = previous_handler.load();
     return previous != nullptr ? previous(display, error) : 0;
 }
 
-void install_error_handler(Display* display)
+int on_io_error(Display* display)
 {
-    own_display = display;
-    const XErrorHandler before = XSetErrorHandler(&on_x_error);
-    if (before != &on_x_error)
-        previous_handler = before;
+    XIOErrorHandler previous = nullptr;
+    if (is_own(display, &own_connections::previous_io, previous))
+        return 0;
+    return previous != nullptr ? previous(display) : 0;
 }
 
-void remove_error_handler()
+void add_own(Display* display)
 {
-    own_display = nullptr;
+    auto& list = own();
+    const std::lock_guard lock(list.mutex);
+    if (list.displays.empty()) {
+        const XErrorHandler before = XSetErrorHandler(&on_x_error);
+        if (before != &on_x_error)
+            list.previous_error = before;
+        const XIOErrorHandler io_before = XSetIOErrorHandler(&on_io_error);
+        if (io_before != &on_io_error)
+            list.previous_io = io_before;
+    }
+    list.displays.push_back(display);
+}
+
+void remove_own(Display* display)
+{
+    auto& list = own();
+    const std::lock_guard lock(list.mutex);
+    const auto found = std::find(list.displays.begin(), list.displays.end(), display);
+    if (found != list.displays.end())
+        list.displays.erase(found);
+    if (!list.displays.empty())
+        return;
     // Someone who installed a handler after ours keeps it; ours then only
     // passes errors on.
-    const XErrorHandler current = XSetErrorHandler(previous_handler.load());
+    const XErrorHandler current = XSetErrorHandler(list.previous_error);
     if (current != &on_x_error)
         XSetErrorHandler(current);
+    const XIOErrorHandler io_current = XSetIOErrorHandler(list.previous_io);
+    if (io_current != &on_io_error)
+        XSetIOErrorHandler(io_current);
 }
 
 } // namespace
 
 std::shared_ptr<x11_display> x11_display::acquire()
 {
-    auto& shared = slot();
-    const std::lock_guard lock(shared.mutex);
-    if (auto existing = shared.display.lock())
-        return existing;
+    auto& shared = connections();
+    const std::thread::id me = std::this_thread::get_id();
+    {
+        const std::lock_guard lock(shared.mutex);
+        std::erase_if(shared.entries, [](const auto& entry) { return entry.second.expired(); });
+        for (const auto& [thread, held] : shared.entries)
+            if (thread == me)
+                if (auto existing = held.lock(); existing && !existing->lost())
+                    return existing;
+    }
+    // Only this thread opens its connection: no one else can race the slot.
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         return {};
-    install_error_handler(display);
     auto made = std::make_shared<x11_display>(display);
-    shared.display = made;
+    const std::lock_guard lock(shared.mutex);
+    std::erase_if(shared.entries, [me](const auto& entry) { return entry.first == me; });
+    shared.entries.emplace_back(me, made);
     return made;
 }
 
-x11_display::x11_display(Display* display) : display_(display), atoms_(intern_atoms(display)) {}
+x11_display::x11_display(Display* display) : display_(display), atoms_{}
+{
+    add_own(display_);
+    // In place of Xlib's default, which ends the process.
+    XSetIOErrorExitHandler(display_, &on_connection_lost, this);
+    atoms_ = intern_atoms(display_);
+}
 
 x11_display::~x11_display()
 {
-    if (own_display.load() == display_)
-        remove_error_handler();
     XCloseDisplay(display_);
+    remove_own(display_);
+}
+
+void x11_display::on_connection_lost(Display*, void* self)
+{
+    auto* display = static_cast<x11_display*>(self);
+    if (!display->lost_.exchange(true))
+        log_noexcept("The connection to the X server was lost: the plug-in's windows on it are closed.");
 }
 
 void x11_display::add_target(Window window, Window top_level, x11_event_target* target)
@@ -189,6 +272,8 @@ std::size_t x11_display::dispatch_pending()
 
 bool x11_display::wait_for_event(std::chrono::milliseconds timeout)
 {
+    if (lost())
+        return false;
     if (XPending(display_) > 0)
         return true;
     pollfd connection{ConnectionNumber(display_), POLLIN, 0};

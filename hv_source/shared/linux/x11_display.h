@@ -4,6 +4,7 @@
 // other libraries' headers.
 #include <X11/Xlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <memory>
@@ -24,25 +25,35 @@ protected:
     ~x11_event_target() = default;
 };
 
-// The one connection to the X server that the plug-in's windows share, with
-// the dispatch of events to the object that owns each window. Everything
-// here runs on the thread that runs the editor session; the connection is
-// opened by the first acquire and closed when the last holder lets go.
+// A connection to the X server with the dispatch of events to the object
+// that owns each window. Each thread has a connection of its own, which all
+// of that thread's windows share: everything here runs on that thread, and
+// nothing of one thread's windows is ever reached from another. It is opened
+// by the thread's first acquire and closed when its last holder lets go.
+//
+// A connection that breaks (the server goes away, another client kills
+// ours) does not end the process: it counts as lost, every request on it is
+// dropped from then on, no event arrives any more, and its windows count as
+// closed. The next acquire on the thread opens a new one.
 class x11_display {
 public:
     struct atom_set {
         Atom wm_protocols;
         Atom wm_delete_window;
-        Atom wm_name;
         Atom net_wm_name;
         Atom utf8_string;
         Atom net_wm_window_type;
         Atom net_wm_window_type_dialog;
         Atom net_wm_window_type_tooltip;
+        Atom net_wm_state;
+        Atom net_wm_state_above;
+        Atom net_wm_state_modal;
+        Atom net_wm_pid;
         Atom net_active_window;
+        Atom motif_wm_hints;
     };
 
-    // The shared connection; empty when no X server can be reached.
+    // The calling thread's connection; empty when no X server can be reached.
     static std::shared_ptr<x11_display> acquire();
 
     explicit x11_display(Display* display);
@@ -54,6 +65,9 @@ public:
     Display* get() const { return display_; }
     Window root() const { return DefaultRootWindow(display_); }
     const atom_set& atoms() const { return atoms_; }
+
+    // The connection broke; see the class comment.
+    bool lost() const { return lost_.load(std::memory_order_relaxed); }
 
     // The events of window go to target until remove_target. top_level is the
     // top-level window that holds window (window itself for a top-level).
@@ -78,6 +92,7 @@ public:
     // Handles every event that has arrived; returns how many were read.
     std::size_t dispatch_pending();
     // Waits until an event arrives or timeout passes; true when one is there.
+    // A lost connection has none.
     bool wait_for_event(std::chrono::milliseconds timeout);
     void flush();
 
@@ -88,10 +103,13 @@ private:
         Window key_receiver = 0;
     };
 
+    static void on_connection_lost(Display* display, void* self);
+
     bool held_back(const XEvent& event, Window top_level) const;
 
     Display* display_;
     atom_set atoms_;
+    std::atomic<bool> lost_{false};
     std::unordered_map<Window, registration> targets_;
     std::vector<Window> sessions_;
 };

@@ -1,5 +1,7 @@
 #include "shared/linux/x11_screen.h"
 
+#include "shared/linux/x11_display.h"
+
 #include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
@@ -13,10 +15,6 @@
 namespace hv1 {
 
 namespace {
-
-struct display_closer {
-    void operator()(Display* display) const noexcept { XCloseDisplay(display); }
-};
 
 struct monitors_freer {
     void operator()(XRRMonitorInfo* monitors) const noexcept { XRRFreeMonitors(monitors); }
@@ -102,13 +100,13 @@ std::optional<screen_rect> x11_window_frame(Display* display, std::uintptr_t win
 
 std::optional<screen_rect> x11_screen_for_window(std::uintptr_t window)
 {
-    const std::unique_ptr<Display, display_closer> connection(XOpenDisplay(nullptr));
+    const auto connection = x11_display::acquire();
     if (!connection)
         return std::nullopt;
-    const auto layout = x11_screen_layout(connection.get());
+    const auto layout = x11_screen_layout(connection->get());
     if (window == 0)
         return layout.main_screen;
-    return pick_screen_for_window(layout.screens, layout.main_screen, x11_window_frame(connection.get(), window));
+    return pick_screen_for_window(layout.screens, layout.main_screen, x11_window_frame(connection->get(), window));
 }
 
 } // namespace hv1

@@ -3,9 +3,12 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <utility>
 
+#include "shared/iutils.h"
 #include "shared/linux/x11_screen.h"
 
 namespace hv1 {
@@ -41,7 +44,7 @@ window_placement place_window(Display* display, int width, int height, Window pa
 }
 
 x11_native_window::x11_native_window(std::shared_ptr<x11_display> display, const screen_rect& frame,
-                                     const screen_rect& screen, const std::string& title, Window parent, kind role)
+                                     const screen_rect& screen, const std::string& title, Window parent)
     : display_(std::move(display)), frame_(frame), screen_(screen)
 {
     Display* x = display_->get();
@@ -54,41 +57,73 @@ x11_native_window::x11_native_window(std::shared_ptr<x11_display> display, const
                             static_cast<unsigned>(frame.height), 0, CopyFromParent, InputOutput, CopyFromParent,
                             CWBackPixel | CWEventMask, &attributes);
     display_->add_target(window_, window_, this);
+    set_properties(title, parent);
+    XFlush(x);
+}
 
-    set_title(title);
-    Atom protocols[] = {display_->atoms().wm_delete_window};
-    XSetWMProtocols(x, window_, protocols, 1);
+void x11_native_window::set_properties(const std::string& title, Window parent)
+{
+    Display* x = display_->get();
+    const auto& atoms = display_->atoms();
 
     // Placed where we say, and not resizable.
     const std::unique_ptr<XSizeHints, x_freer> size(XAllocSizeHints());
     if (size) {
         size->flags = USPosition | PPosition | PSize | PMinSize | PMaxSize;
-        size->x = frame.x;
-        size->y = frame.y;
-        size->width = size->min_width = size->max_width = frame.width;
-        size->height = size->min_height = size->max_height = frame.height;
-        XSetWMNormalHints(x, window_, size.get());
+        size->x = frame_.x;
+        size->y = frame_.y;
+        size->width = size->min_width = size->max_width = frame_.width;
+        size->height = size->min_height = size->max_height = frame_.height;
     }
     XWMHints hints{};
     hints.flags = InputHint | StateHint;
     hints.input = True;
     hints.initial_state = NormalState;
-    XSetWMHints(x, window_, &hints);
+    // The host's windows and ours are told apart by the bundle's name.
+    std::string name = get_bundle_name();
+    std::string window_class = "Velmora";
+    XClassHint class_hint{name.data(), window_class.data()};
+    // WM_NAME and WM_ICON_NAME as ICCCM readers expect them (Latin-1 text, or
+    // compound text for what Latin-1 cannot hold), the hints, WM_CLASS, and
+    // WM_CLIENT_MACHINE, which gives _NET_WM_PID its meaning.
+    Xutf8SetWMProperties(x, window_, title.c_str(), title.c_str(), nullptr, 0, size.get(), &hints, &class_hint);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(title.data());
+    XChangeProperty(x, window_, atoms.net_wm_name, atoms.utf8_string, 8, PropModeReplace, bytes,
+                    static_cast<int>(title.size()));
+    const long pid = static_cast<long>(::getpid());
+    XChangeProperty(x, window_, atoms.net_wm_pid, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
 
-    if (parent != 0)
+    Atom protocols[] = {atoms.wm_delete_window};
+    XSetWMProtocols(x, window_, protocols, 1);
+
+    // A modal dialog of its host: a title bar with a close box only, and
+    // nothing but moving and closing.
+    enum : long { functions_hint = 1, decorations_hint = 2 };
+    enum : long { function_move = 4, function_close = 32 };
+    enum : long { decoration_border = 2, decoration_title = 8, decoration_menu = 16 };
+    const long motif[5] = {functions_hint | decorations_hint, function_move | function_close,
+                           decoration_border | decoration_title | decoration_menu, 0, 0};
+    XChangeProperty(x, window_, atoms.motif_wm_hints, atoms.motif_wm_hints, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(motif), 5);
+    const Atom type = atoms.net_wm_window_type_dialog;
+    XChangeProperty(x, window_, atoms.net_wm_window_type, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&type), 1);
+    // Above the host while the host waits for it: over the host's window
+    // when it names one, else over every ordinary window. Read by the window
+    // manager when the window is first shown.
+    Atom state = atoms.net_wm_state_above;
+    if (parent != 0) {
         XSetTransientForHint(x, window_, parent);
-    if (role == kind::dialog) {
-        const Atom type = display_->atoms().net_wm_window_type_dialog;
-        XChangeProperty(x, window_, display_->atoms().net_wm_window_type, XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(&type), 1);
+        state = atoms.net_wm_state_modal;
     }
-
-    XFlush(x);
+    XChangeProperty(x, window_, atoms.net_wm_state, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&state), 1);
 }
 
 void x11_native_window::show()
 {
-    if (destroyed_)
+    if (!display_ || destroyed_)
         return;
     XMapRaised(display_->get(), window_);
     ask_for_activation(*display_, window_);
@@ -100,18 +135,27 @@ x11_native_window::~x11_native_window()
 {
     while (sessions_ > 0)
         end_session();
+    release();
+}
+
+void x11_native_window::release()
+{
+    if (!display_)
+        return;
     if (!destroyed_) {
         // The windows inside (the frame, a dialog's face) learn first that
         // their ids die with this one.
         display_->forget_tree(window_);
         XDestroyWindow(display_->get(), window_);
         XFlush(display_->get());
+        destroyed_ = true;
     }
+    display_.reset();
 }
 
 bool x11_native_window::is_visible() const
 {
-    return visible_ && !destroyed_;
+    return display_ && visible_ && !destroyed_ && !display_->lost();
 }
 
 void* x11_native_window::content_view() const
@@ -121,7 +165,7 @@ void* x11_native_window::content_view() const
 
 void x11_native_window::center()
 {
-    if (destroyed_)
+    if (!display_ || destroyed_)
         return;
     XMoveWindow(display_->get(), window_, frame_.x, frame_.y);
     XFlush(display_->get());
@@ -129,22 +173,28 @@ void x11_native_window::center()
 
 void x11_native_window::begin_session()
 {
+    if (!display_)
+        return;
     display_->begin_session(window_);
     ++sessions_;
 }
 
 void x11_native_window::end_session()
 {
-    if (sessions_ == 0)
-        return;
-    display_->end_session(window_);
-    --sessions_;
+    if (sessions_ > 0) {
+        display_->end_session(window_);
+        --sessions_;
+    }
+    if (sessions_ == 0 && !is_visible())
+        release();
 }
 
 native_window::session_answer x11_native_window::run_session_once()
 {
+    if (!display_)
+        return session_answer::stop;
     display_->dispatch_pending();
-    return destroyed_ ? session_answer::stop : session_answer::go_on;
+    return destroyed_ || display_->lost() ? session_answer::stop : session_answer::go_on;
 }
 
 void x11_native_window::handle_event(XEvent& event)
@@ -172,15 +222,6 @@ void x11_native_window::handle_event(XEvent& event)
     }
 }
 
-void x11_native_window::set_title(const std::string& title)
-{
-    const auto& atoms = display_->atoms();
-    const auto* bytes = reinterpret_cast<const unsigned char*>(title.data());
-    const int length = static_cast<int>(title.size());
-    XChangeProperty(display_->get(), window_, atoms.net_wm_name, atoms.utf8_string, 8, PropModeReplace, bytes, length);
-    XChangeProperty(display_->get(), window_, atoms.wm_name, atoms.utf8_string, 8, PropModeReplace, bytes, length);
-}
-
 std::shared_ptr<window> window_factory::create_window(rect rect, std::string title, void* parent)
 {
     std::unique_ptr<native_window> native;
@@ -188,11 +229,16 @@ std::shared_ptr<window> window_factory::create_window(rect rect, std::string tit
         const auto parent_window = static_cast<Window>(reinterpret_cast<std::uintptr_t>(parent));
         const window_placement placement = place_window(display->get(), rect.width, rect.height, parent_window);
         auto made = std::make_unique<x11_native_window>(std::move(display), placement.frame, placement.screen, title,
-                                                        parent_window, x11_native_window::kind::normal);
+                                                        parent_window);
         made->show();
         native = std::move(made);
     }
     return std::make_shared<window>(std::move(native));
+}
+
+std::shared_ptr<void> window_factory::hold_desktop()
+{
+    return x11_display::acquire();
 }
 
 } // namespace hv1

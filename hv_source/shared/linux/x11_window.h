@@ -9,18 +9,24 @@
 
 namespace hv1 {
 
-// A top-level X11 window: titled, of fixed size, transient for its parent,
-// closable through the window manager's close box, which only hides it.
-// Its content is drawn by a child window (the editor's frame, a dialog's
-// face) opened in content_view().
+// A top-level X11 window that behaves as a modal dialog of its host: titled
+// and closable only (no minimise, maximise or resizing), of fixed size,
+// transient for its parent and modal for it, or, without a parent, kept
+// above other windows. The close box only hides it. Its content is drawn by
+// a child window (the editor's frame, a dialog's face) opened in
+// content_view().
+//
+// Once its session has ended with the window no longer visible (hidden by
+// the close box, destroyed by another client, its connection lost), it
+// destroys the X window and lets go of the connection, so that the
+// connection closes with the session even while the window's record is
+// kept (a view keeps its window).
 class x11_native_window final : public native_window, private x11_event_target {
 public:
-    enum class kind { normal, dialog };
-
     // Creates the window at frame (root coordinates), still hidden; screen is
     // the screen it is centred on. parent: an X11 window id or 0.
     x11_native_window(std::shared_ptr<x11_display> display, const screen_rect& frame, const screen_rect& screen,
-                      const std::string& title, Window parent, kind role);
+                      const std::string& title, Window parent);
     ~x11_native_window() override;
 
     x11_native_window(const x11_native_window&) = delete;
@@ -37,13 +43,15 @@ public:
     session_answer run_session_once() override;
 
     Window handle() const { return window_; }
-    const std::shared_ptr<x11_display>& display() const { return display_; }
 
 private:
     void handle_event(XEvent& event) override;
-    void set_title(const std::string& title);
+    void set_properties(const std::string& title, Window parent);
+    // The X window goes (unless someone else destroyed it) and the
+    // connection is let go.
+    void release();
 
-    std::shared_ptr<x11_display> display_;
+    std::shared_ptr<x11_display> display_; // null once released
     Window window_ = 0;
     screen_rect frame_;
     screen_rect screen_;

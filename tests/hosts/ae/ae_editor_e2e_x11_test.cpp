@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "testing/hosts/common/syslog_capture.h"
 
 namespace hv1::test {
 namespace {
@@ -301,51 +302,97 @@ TEST_P(ae_editor_e2e, the_toolbars_close_button_cancels_the_edits_and_closes_the
     expect_host_clean(host);
 }
 
+// The host rendering frames of an effect on two threads of its own while it
+// lives, each with the host's values of the time.
+class background_renders {
+public:
+    background_renders(ae_host& host, ae_effect& effect)
+    {
+        for (int t = 0; t < 2; ++t)
+            renderers_.emplace_back([this, &host, &effect] {
+                ae_frame input = colour_frame();
+                ae_frame output(320, 180, false);
+                while (!stop_) {
+                    if (!host.render(effect, input, output).ok())
+                        failed_ = true;
+                    ++frames_;
+                }
+            });
+    }
+    ~background_renders() { stop(); }
+
+    background_renders(const background_renders&) = delete;
+    background_renders& operator=(const background_renders&) = delete;
+
+    void stop()
+    {
+        stop_ = true;
+        renderers_.clear();
+    }
+    bool failed() const { return failed_; }
+    int frames() const { return frames_; }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<int> frames_{0};
+    std::atomic<bool> failed_{false};
+    std::vector<std::jthread> renderers_;
+};
+
+// The host keeps rendering frames of this effect on other threads while its
+// editor is open, each with the host's values of the time (those from before
+// the session until it ends). However the editor ends, by its close box or by
+// its X connection being killed (xkill, an X server that goes away), the edit
+// made in it reaches the host and the stored state, and the host's process
+// lives on to open the next editor on a new connection.
 TEST_P(ae_editor_e2e, frames_rendered_on_other_threads_during_the_session_keep_the_editors_edits)
 {
     const auto master = pad_centre("master_xy_background.png", 0, 40);
     ASSERT_TRUE(master.has_value());
-    ae_host host(GetParam());
-    host.set_iterate_threads(2);
-    ae_effect& effect = host.apply_effect();
-    host.set_current_frame(effect, colour_frame());
-    const host_values before = values_of(host, effect);
+    constexpr const char* lost = "The connection to the X server was lost: the plug-in's windows on it are closed.";
+    struct ending {
+        const char* what;
+        bool kill;
+    };
+    for (const ending end : {ending{"close box", false}, ending{"killed connection", true}}) {
+        SCOPED_TRACE(end.what);
+        ae_host host(GetParam());
+        host.set_iterate_threads(2);
+        ae_effect& effect = host.apply_effect();
+        host.set_current_frame(effect, colour_frame());
+        const host_values before = values_of(host, effect);
+        syslog_capture::clear();
 
-    // The host keeps rendering frames of this effect while its editor is
-    // open, each with the host's values of the time (those from before the
-    // session until it ends).
-    std::atomic<bool> stop{false};
-    std::atomic<int> frames{0};
-    std::atomic<bool> failed{false};
-    std::vector<std::jthread> renderers;
-    for (int t = 0; t < 2; ++t)
-        renderers.emplace_back([&] {
-            ae_frame input = colour_frame();
-            ae_frame output(320, 180, false);
-            while (!stop) {
-                if (!host.render(effect, input, output).ok())
-                    failed = true;
-                ++frames;
-            }
+        background_renders renders(host, effect);
+        const command_result r = open_editor(host, effect, [&](Window window) {
+            ASSERT_NE(window, 0u) << "the editor window did not appear";
+            locate(window);
+            const std::uint64_t shown = settled_preview(window);
+            drag(*master, 25, 30);
+            settled_preview(window, shown);
+            if (end.kill)
+                XKillClient(user.get(), window);
+            else
+                press_close_box(user.get(), window);
+            XSync(user.get(), False);
         });
-    const command_result r = open_editor(host, effect, [&](Window window) {
-        ASSERT_NE(window, 0u) << "the editor window did not appear";
-        locate(window);
-        settled_preview(window);
-        drag(*master, 25, 30);
-        settled_preview(window);
-        press_close_box(user.get(), window);
-    });
-    stop = true;
-    renderers.clear();
-    EXPECT_EQ(r.err, PF_Err_NONE);
-    EXPECT_FALSE(failed);
-    EXPECT_GT(frames, 0);
-    const host_values after = values_of(host, effect);
-    EXPECT_NE(after.master_chroma, before.master_chroma) << "the renders' copies undid the editor's edit";
-    const std::vector<std::uint8_t> state = sequence_state(*host.handle_bytes(effect.sequence_data()));
-    EXPECT_EQ(state_value(state, "Master Chroma"), static_cast<float>(after.master_chroma));
-    expect_host_clean(host);
+        renders.stop();
+        EXPECT_EQ(r.err, PF_Err_NONE);
+        EXPECT_FALSE(renders.failed());
+        EXPECT_GT(renders.frames(), 0);
+        EXPECT_EQ(syslog_capture::count(lost), end.kill ? 1u : 0u);
+        const host_values after = values_of(host, effect);
+        EXPECT_NE(after.master_chroma, before.master_chroma) << "the renders' copies undid the editor's edit";
+        const std::vector<std::uint8_t> state = sequence_state(*host.handle_bytes(effect.sequence_data()));
+        EXPECT_EQ(state_value(state, "Master Chroma"), static_cast<float>(after.master_chroma));
+
+        const command_result again = open_editor(host, effect, [&](Window window) {
+            ASSERT_NE(window, 0u) << "the next editor window did not appear";
+            press_close_box(user.get(), window);
+        });
+        EXPECT_EQ(again.err, PF_Err_NONE);
+        expect_host_clean(host);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(hosts, ae_editor_e2e,

@@ -13,15 +13,6 @@ int ignore_x_errors(Display*, XErrorEvent*)
     return 0;
 }
 
-// Until window is gone or hidden (20 s at most), so that the next session's
-// search cannot find it still listed.
-void wait_until_gone(Display* display, Window window)
-{
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (is_viewable(display, window) && std::chrono::steady_clock::now() < give_up)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-}
-
 } // namespace
 
 void OfxSessionTest::SetUp()
@@ -51,8 +42,13 @@ std::string OfxSessionTest::title() const
 
 bool OfxSessionTest::wait_for_previews(std::size_t count)
 {
+    return wait_for_log("even render.", count);
+}
+
+bool OfxSessionTest::wait_for_log(std::string_view line, std::size_t count)
+{
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (syslog_capture::count("even render.") < count) {
+    while (syslog_capture::count(line) < count) {
         if (std::chrono::steady_clock::now() > give_up)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "ofx_instances.h"
@@ -56,6 +57,8 @@ protected:
     // Waits until at least count "even render." lines have been logged
     // since the last clear; false after 20 s.
     static bool wait_for_previews(std::size_t count);
+    // The same for any line.
+    static bool wait_for_log(std::string_view line, std::size_t count = 1);
 
     // Runs once on the session's thread, at the first turn after delay.
     void at_next_turn(std::chrono::milliseconds delay, std::function<void()> work);

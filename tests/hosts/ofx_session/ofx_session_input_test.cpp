@@ -11,9 +11,13 @@
 #include "xtest_user.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "editor/controls/chv_button.h"
 #include "editor/controls/chv_color_wheel_xy_pad.h"
@@ -33,10 +37,26 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The editor with its views open to the test.
+// The editor with its views open to the test, which it tells on its first
+// turn, on the thread that runs its session.
 class probed_ui : public velmora_ui {
 public:
-    using velmora_ui::velmora_ui;
+    using first_turn = std::function<void(probed_ui&)>;
+
+    probed_ui(std::weak_ptr<icomponent_v1> owner, first_turn on_first_turn)
+        : velmora_ui(std::move(owner)), on_first_turn_(std::move(on_first_turn))
+    {
+    }
+
+    bool idle() override
+    {
+        const bool result = velmora_ui::idle();
+        if (on_first_turn_ && frame != nullptr)
+            std::exchange(on_first_turn_, nullptr)(*this);
+        return result;
+    }
+
+    std::shared_ptr<icomponent_v1> owner() const { return component_.lock(); }
     VSTGUI::CFrame* get_frame() const { return frame; }
     VSTGUI::CView* get_preview_area() const { return preview_scroll_view; }
     CHVColorWheelXYPad* master_pad() const { return wheel_pads[0]; }
@@ -47,6 +67,9 @@ public:
                 return c;
         return nullptr;
     }
+
+private:
+    first_turn on_first_turn_;
 };
 
 // Where the user finds things in the frame's window, taken on the
@@ -74,8 +97,8 @@ class OfxSessionInput : public OfxSessionTest {
 protected:
     void SetUp() override
     {
-        set_view_maker([](std::weak_ptr<icomponent_v1> owner) -> std::shared_ptr<iview_v1> {
-            return std::make_shared<probed_ui>(std::move(owner));
+        set_view_maker([this](std::weak_ptr<icomponent_v1> owner) -> std::shared_ptr<iview_v1> {
+            return std::make_shared<probed_ui>(std::move(owner), [this](probed_ui& ui) { take_places(ui); });
         });
         OfxSessionTest::SetUp();
     }
@@ -85,37 +108,36 @@ protected:
         register_velmora_ui();
     }
 
-    // Takes the places of the controls once the editor shows.
-    void probe_places()
+    // The places of the controls, once the editor shows.
+    void take_places(probed_ui& ui)
     {
-        at_next_turn(50ms, [this] {
-            const auto ui = std::dynamic_pointer_cast<probed_ui>(component->get_view());
-            ASSERT_NE(ui, nullptr);
-            ASSERT_NE(ui->get_frame(), nullptr);
-            const auto* toolbar = test::find_view<CHVPluginToolbar>(*ui->get_frame());
-            ASSERT_NE(toolbar, nullptr);
-            ASSERT_NE(ui->master_pad(), nullptr);
-            ASSERT_NE(ui->control_of(slider_parameter), nullptr);
-            places found;
-            found.preview = test::rect_in_frame(*ui->get_preview_area());
-            found.pad = test::rect_in_frame(*ui->master_pad());
-            found.slider = test::rect_in_frame(*ui->control_of(slider_parameter));
-            found.undo = test::rect_in_frame(*toolbar->undo_button);
-            found.close = test::rect_in_frame(*toolbar->close_button);
-            found.pad_angle = name_of(*component, ui->master_pad()->getAngleUid());
-            found.pad_radius = name_of(*component, ui->master_pad()->getRadiusUid());
-            const std::lock_guard lock(places_mutex);
-            found_places = found;
-        });
+        const auto owner = ui.owner();
+        ASSERT_NE(owner, nullptr);
+        ASSERT_NE(ui.get_frame(), nullptr);
+        const auto* toolbar = test::find_view<CHVPluginToolbar>(*ui.get_frame());
+        ASSERT_NE(toolbar, nullptr);
+        ASSERT_NE(ui.master_pad(), nullptr);
+        ASSERT_NE(ui.control_of(slider_parameter), nullptr);
+        places found;
+        found.preview = test::rect_in_frame(*ui.get_preview_area());
+        found.pad = test::rect_in_frame(*ui.master_pad());
+        found.slider = test::rect_in_frame(*ui.control_of(slider_parameter));
+        found.undo = test::rect_in_frame(*toolbar->undo_button);
+        found.close = test::rect_in_frame(*toolbar->close_button);
+        found.pad_angle = name_of(*owner, ui.master_pad()->getAngleUid());
+        found.pad_radius = name_of(*owner, ui.master_pad()->getRadiusUid());
+        const std::lock_guard lock(places_mutex);
+        found_places = found;
     }
 
+    // The places the next editor to show has found (each is taken once).
     std::optional<places> wait_for_places()
     {
-        for (int i = 0; i < 2000; ++i) {
+        for (int i = 0; i < 4000; ++i) {
             {
                 const std::lock_guard lock(places_mutex);
                 if (found_places)
-                    return found_places;
+                    return std::exchange(found_places, std::nullopt);
             }
             std::this_thread::sleep_for(5ms);
         }
@@ -241,7 +263,6 @@ protected:
         instance->set_key(radius, 0, 0);
         instance->set_key(radius, 10, 0);
         slider_before = continuous(*component, slider_parameter);
-        probe_places();
         frame source(bit_depth::f32, {0, 0, 480, 270});
         frame output(bit_depth::f32, {0, 0, 480, 270});
         for (int y = 0; y < 270; ++y)
@@ -262,6 +283,68 @@ protected:
     places used;
     float slider_before = 0.0f;
 };
+
+// Two instances with "Open GUI" pressed, rendered on two threads at once (a
+// host that renders several nodes at a time): one editor opens, the other
+// waits until it has been closed and then opens; each keeps its own edit.
+TEST_F(OfxSessionInput, TwoEditorsAskedForAtOnceOpenOneAfterTheOther)
+{
+    constexpr const char* waiting = "An editor is open already: this one opens when it has closed.";
+    const auto second = host.create_instance();
+    ASSERT_EQ(second->create_status(), kOfxStatOK);
+    frame source(bit_depth::f32, {0, 0, 320, 180});
+    for (int y = 0; y < 180; ++y)
+        for (int x = 0; x < 320; ++x)
+            source.set(x, y, {x / 320.0, y / 180.0, 0.3, 1.0});
+    frame first_output(bit_depth::f32, {0, 0, 320, 180});
+    frame second_output(bit_depth::f32, {0, 0, 320, 180});
+
+    Display* const display = user.get();
+    const std::string name = title();
+    std::jthread user_thread([&] {
+        for (int session = 0; session < 2; ++session) {
+            SCOPED_TRACE(session);
+            const Window top = wait_for_window(display, name);
+            ASSERT_NE(top, 0u) << "no editor window";
+            const auto where = wait_for_places();
+            ASSERT_TRUE(where.has_value());
+            // While the first editor is open, the second one waits for it.
+            if (session == 0) {
+                EXPECT_TRUE(wait_for_log(waiting));
+            }
+            const Window content = first_child(display, top);
+            const std::size_t shown = syslog_capture::count("even render.");
+            const VSTGUI::CPoint centre = where->pad.getCenter();
+            drag(display, content, static_cast<int>(centre.x), static_cast<int>(centre.y),
+                 static_cast<int>(centre.x + where->pad.getWidth() * 0.3),
+                 static_cast<int>(centre.y - where->pad.getHeight() * 0.2));
+            EXPECT_TRUE(wait_for_new_preview(shown));
+            press_close_box(display, top);
+            wait_until_gone(display, top);
+        }
+    });
+
+    ASSERT_EQ(instance->press_open_gui(5.0), kOfxStatOK);
+    ASSERT_EQ(second->press_open_gui(5.0), kOfxStatOK);
+    OfxStatus first_status = kOfxStatFailed;
+    OfxStatus second_status = kOfxStatFailed;
+    {
+        std::jthread first_render([&] { first_status = instance->render(source, first_output, 5.0); });
+        std::jthread second_render([&] { second_status = second->render(source, second_output, 5.0); });
+    }
+    user_thread.join();
+
+    EXPECT_EQ(first_status, kOfxStatOK);
+    EXPECT_EQ(second_status, kOfxStatOK);
+    EXPECT_EQ(syslog_capture::count(waiting), 1u);
+    // The pad's drag moved the Master radius away from 0 in each instance.
+    for (test_instance* each : {instance.get(), second.get()}) {
+        EXPECT_NE(each->value("Master Chroma", 5.0), 0.0);
+        EXPECT_FALSE(each->stored_state().empty());
+    }
+    EXPECT_NE(first_output.get(10, 10), (std::array<double, 4>{0, 0, 0, 0}));
+    EXPECT_NE(second_output.get(10, 10), (std::array<double, 4>{0, 0, 0, 0}));
+}
 
 TEST_F(OfxSessionInput, DragUndoAndTheCloseBox)
 {

@@ -163,6 +163,42 @@ TEST_F(OfxSessionTest, AWindowDestroyedByAnotherClientEndsTheSession)
     EXPECT_TRUE(window_seen);
 }
 
+// xkill on the editor's window (or a server that goes away) breaks the
+// plug-in's X connection: the editor closes as its close box would close it,
+// the render goes on with the write-back, the state and the frame, and the
+// host's process lives on to open the next editor on a new connection.
+TEST_F(OfxSessionTest, AConnectionKilledByAnotherClientClosesTheEditorAndKeepsItsEdits)
+{
+    instance->set_value("Master Hue", 30);
+    at_next_turn(50ms, [this] { set_inside(*component, "Sky Strength", 42); });
+    frame source(bit_depth::u8, {0, 0, 64, 48});
+    frame output(bit_depth::u8, {0, 0, 64, 48});
+    fill_ramp(source);
+    // The first preview, then the one of the edit; then the kill.
+    EXPECT_EQ(run_session(*instance, source, output, 0,
+                          [](Display* display, Window window) {
+                              XKillClient(display, window);
+                              XSync(display, False);
+                              return false;
+                          },
+                          2),
+              kOfxStatOK);
+    EXPECT_TRUE(window_seen);
+    EXPECT_EQ(syslog_capture::count("The connection to the X server was lost: the plug-in's windows on it are closed."),
+              1u);
+    EXPECT_EQ(instance->value("Sky Strength"), 42.0);
+    EXPECT_EQ(instance->value("Master Hue"), 30.0);
+    EXPECT_FALSE(instance->stored_state().empty());
+    EXPECT_NE(output.get(10, 10), (std::array<double, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(instance->outstanding_images(), 0u);
+
+    syslog_capture::clear();
+    EXPECT_EQ(run_session(*instance, source, output, 1, {}), kOfxStatOK);
+    EXPECT_TRUE(window_seen);
+    EXPECT_TRUE(syslog_capture::contains("GUI window: begin modal."));
+    EXPECT_FALSE(syslog_capture::contains("The connection to the X server was lost: the plug-in's windows on it are closed."));
+}
+
 // The host refuses parameter writes during renders: the editor's changes and
 // the state wait, still in effect, and reach the host at its next change.
 TEST_F(OfxSessionTest, ChangesTheHostRefusesDuringRenderGoAtItsNextChange)

@@ -34,7 +34,7 @@ TEST(pick_screen_for_parent, larger_share_wins_and_ties_go_to_the_later_screen)
     }
 }
 
-TEST(centred_window_frame, centres_rounding_up_and_shrinks_by_one)
+TEST(centred_window_frame, centres_rounding_up_shrinks_by_one_and_keeps_the_corner_on_screen)
 {
     struct placement {
         const char* what;
@@ -47,9 +47,11 @@ TEST(centred_window_frame, centres_rounding_up_and_shrinks_by_one)
         {"editor on 1920x1080", {0, 0, 1920, 1080}, 1728, 923, {96, 79, 1727, 922}},
         {"odd room rounds up", {0, 0, 1281, 801}, 1152, 528, {65, 137, 1151, 527}},
         {"second monitor", {1920, 0, 1280, 800}, 1152, 528, {1984, 136, 1151, 527}},
-        {"larger than the screen", {0, 0, 1000, 600}, 1025, 700, {-12, -50, 1024, 699}},
+        {"larger than the screen: top-left on it", {0, 0, 1000, 600}, 1025, 700, {0, 0, 1024, 699}},
+        {"editor wider than an 800 x 600 screen", {0, 0, 800, 600}, 1024, 528, {0, 36, 1023, 527}},
+        {"wider than a second monitor", {1920, 100, 800, 600}, 1024, 528, {1920, 136, 1023, 527}},
         {"empty rect keeps a pixel", {0, 0, 800, 600}, 0, 1, {400, 300, 1, 1}},
-        {"beyond the X11 size limit", {0, 0, 1920, 1080}, 100000, 200, {-32768, 440, 65535, 199}},
+        {"beyond the X11 size limit", {0, 0, 1920, 1080}, 100000, 200, {0, 440, 65535, 199}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
