@@ -105,11 +105,11 @@ event render_setup_event()
 
 std::vector<argb_float> exported_lattice(icomponent_v1& effect)
 {
-    iobject* found = nullptr;
-    if (!effect.query_interface("lut_exporter", &found) || found == nullptr)
+    lut_exporter* const exporter = find_lut_exporter(effect);
+    if (exporter == nullptr)
         return {};
     lut_argb_variable lut;
-    if (!static_cast<lut_exporter*>(found)->get_lut(&lut))
+    if (!exporter->get_lut(&lut))
         return {};
     return std::move(lut.points);
 }

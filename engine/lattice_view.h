@@ -26,11 +26,7 @@ public:
 // The object's lattice view, or null when it has none.
 inline const lattice_view* find_lattice_view(iobject& object)
 {
-    iobject* found = nullptr;
-    if (!object.query_interface("lattice_view", &found) || found == nullptr)
-        return nullptr;
-    // query_interface hands out the lattice_view base of the object.
-    return static_cast<const lattice_view*>(found);
+    return find_interface<const lattice_view>(object, "lattice_view");
 }
 
 } // namespace hv1

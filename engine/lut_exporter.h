@@ -29,4 +29,10 @@ public:
 
 static_assert(lut_exporter::ifc_id == 0xaabc8f0eu);
 
+// The object's LUT exporter, or null when it has none.
+inline lut_exporter* find_lut_exporter(iobject& object)
+{
+    return find_interface<lut_exporter>(object, "lut_exporter");
+}
+
 } // namespace hv1

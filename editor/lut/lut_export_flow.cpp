@@ -65,10 +65,10 @@ void run_lut_export(icomponent_v1& component, const lut_export_context& context)
         const std::string chosen = choose_path(context, selected_type);
         if (chosen.empty())
             return;
-        iobject* found = nullptr;
-        if (!component.query_interface("lut_exporter", &found) || found == nullptr)
+        lut_exporter* const exporter = find_lut_exporter(component);
+        if (exporter == nullptr)
             return;
-        if (!export_to(*static_cast<lut_exporter*>(found), chosen, selected_type))
+        if (!export_to(*exporter, chosen, selected_type))
             iutils::get_instance()->alert_box(context.window, component.get_name(),
                                               localize(context.language, export_error), std::string{});
     });

@@ -18,11 +18,9 @@ namespace {
 // edge: a lattice whose points do not cover edge^3 entries is not written.
 std::optional<lut_argb_variable> exported_lut(icomponent_v1& component)
 {
-    iobject* found = nullptr;
-    if (!component.query_interface("lut_exporter", &found) || found == nullptr)
+    lut_exporter* const exporter = find_lut_exporter(component);
+    if (exporter == nullptr)
         return std::nullopt;
-    // query_interface hands out the lut_exporter base of the component.
-    auto* exporter = static_cast<lut_exporter*>(found);
     lut_argb_variable lut;
     if (!exporter->get_lut(&lut) || lut.edge == 0)
         return std::nullopt;

@@ -8,6 +8,7 @@
 #include "editor/lut/lut_export_flow.h"
 #include "editor/presets/preset_flows.h"
 #include "editor/presets/preset_names.h"
+#include "engine/lut_exporter.h"
 #include "gui/cfont.h"
 #include "gui/cframe.h"
 #include "gui/cgenericoptionmenu.h"
@@ -257,8 +258,7 @@ void CHVPluginToolbar::build_row(icomponent_v1& effect)
                                    "{en:Delete current preset}{de:Ausgewähltes Preset löschen}");
     delete_button->setMouseEnabled(false);
 
-    iobject* exporter = nullptr;
-    if (effect.query_interface("lut_exporter", &exporter))
+    if (find_lut_exporter(effect) != nullptr)
         lut_button = add_row_button("button_lut.png", lut_button_width, icon("lut_export.png", 2.),
                                     "{en:Export LUT}{de:LUT exportieren}");
 

@@ -24,4 +24,16 @@ inline bool query_by_id(iobject* self, std::uint32_t own_id, const std::string& 
     return match;
 }
 
+// The interface I that object hands out for name (I's own name), or null
+// when the object does not answer it.
+template <typename I>
+I* find_interface(iobject& object, const std::string& name)
+{
+    iobject* found = nullptr;
+    if (!object.query_interface(name, &found) || found == nullptr)
+        return nullptr;
+    // query_interface hands out the object's I base as an iobject.
+    return static_cast<I*>(found);
+}
+
 } // namespace hv1

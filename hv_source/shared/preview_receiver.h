@@ -25,11 +25,7 @@ public:
 // The object's preview receiver, or null when it has none.
 inline preview_receiver* find_preview_receiver(iobject& object)
 {
-    iobject* found = nullptr;
-    if (!object.query_interface("preview_receiver", &found) || found == nullptr)
-        return nullptr;
-    // query_interface hands out the preview_receiver base of the object.
-    return static_cast<preview_receiver*>(found);
+    return find_interface<preview_receiver>(object, "preview_receiver");
 }
 
 } // namespace hv1

@@ -25,11 +25,7 @@ public:
 // The object's span transform, or null when it has none.
 inline const span_transform* find_span_transform(iobject& object)
 {
-    iobject* found = nullptr;
-    if (!object.query_interface("span_transform", &found) || found == nullptr)
-        return nullptr;
-    // query_interface hands out the span_transform base of the object.
-    return static_cast<const span_transform*>(found);
+    return find_interface<const span_transform>(object, "span_transform");
 }
 
 } // namespace hv1
