@@ -71,15 +71,31 @@ bool may_write(const std::string& path, struct stat& status)
     return fd && ::fstat(fd.get(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+// The folder that holds the file at path, opened to make, rename and remove
+// the temporary file relative to it: the folder's own path plus a temporary
+// name may be longer than the system takes, although the path is not.
+unique_fd open_folder(const std::string& path)
+{
+    const auto cut = path.rfind('/');
+    const std::string folder = cut == std::string::npos ? "." : cut == 0 ? "/" : path.substr(0, cut);
+    return unique_fd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+}
+
+std::string leaf_of(const std::string& path)
+{
+    const auto cut = path.rfind('/');
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
 // A name no other save uses: the process id and a counter, retried when a
 // leftover of an earlier process holds it.
-int create_temporary(const std::string& folder, std::string& temporary)
+int create_temporary(int folder, std::string& temporary)
 {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = folder + ".velmora-save-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        temporary = ".velmora-save-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
         // 0666 under the umask, as for any new file the user saves.
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -126,8 +142,11 @@ bool replace_file(const std::string& path, std::string_view text, write_call wri
     if (existing && !may_write(name, old))
         return false;
 
+    const unique_fd folder = open_folder(name);
+    if (!folder)
+        return false;
     std::string temporary;
-    unique_fd fd(create_temporary(folder_prefix(name), temporary));
+    unique_fd fd(create_temporary(folder.get(), temporary));
     if (!fd)
         return false;
     // Flushed before the rename, so that after a crash the name shows either
@@ -140,12 +159,12 @@ bool replace_file(const std::string& path, std::string_view text, write_call wri
         reason = errno;
         done = false;
     }
-    if (done && ::rename(temporary.c_str(), name.c_str()) != 0) {
+    if (done && ::renameat(folder.get(), temporary.c_str(), folder.get(), leaf_of(name).c_str()) != 0) {
         reason = errno;
         done = false;
     }
     if (!done) {
-        ::unlink(temporary.c_str());
+        ::unlinkat(folder.get(), temporary.c_str(), 0);
         errno = reason;
     }
     return done;
