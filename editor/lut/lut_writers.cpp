@@ -16,20 +16,34 @@ std::string stem_of(const std::string& path)
 
 } // namespace
 
+std::string cube_lut_file_text(const lut_argb_variable& lut, const std::string& path, const std::string& generator,
+                               const std::string& author)
+{
+    if (!is_valid_lut_record(lut))
+        return {};
+    return cube_lut_text(lut_points_17(lut), stem_of(path), generator, author);
+}
+
+std::string threedl_lut_file_text(const lut_argb_variable& lut, const std::string& path,
+                                  const std::string& generator, const std::string& author)
+{
+    if (!is_valid_lut_record(lut))
+        return {};
+    return threedl_lut_text(lut_points_17(lut), stem_of(path), generator, author);
+}
+
 bool write_cube_lut(const lut_argb_variable& lut, const std::string& path, const std::string& generator,
                     const std::string& author)
 {
-    if (!is_valid_lut_record(lut))
-        return false;
-    return replace_file(path, cube_lut_text(lut_points_17(lut), stem_of(path), generator, author));
+    const std::string text = cube_lut_file_text(lut, path, generator, author);
+    return !text.empty() && replace_file(path, text);
 }
 
 bool write_3dl_lut(const lut_argb_variable& lut, const std::string& path, const std::string& generator,
                    const std::string& author)
 {
-    if (!is_valid_lut_record(lut))
-        return false;
-    return replace_file(path, threedl_lut_text(lut_points_17(lut), stem_of(path), generator, author));
+    const std::string text = threedl_lut_file_text(lut, path, generator, author);
+    return !text.empty() && replace_file(path, text);
 }
 
 } // namespace hv1

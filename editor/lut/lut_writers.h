@@ -23,4 +23,11 @@ bool write_cube_lut(const lut_argb_variable& lut, const std::string& path, const
 bool write_3dl_lut(const lut_argb_variable& lut, const std::string& path, const std::string& generator,
                    const std::string& author);
 
+// The whole text that the writers above put at `path`, for a caller that
+// writes it itself; empty when the record is not usable.
+std::string cube_lut_file_text(const lut_argb_variable& lut, const std::string& path, const std::string& generator,
+                               const std::string& author);
+std::string threedl_lut_file_text(const lut_argb_variable& lut, const std::string& path,
+                                  const std::string& generator, const std::string& author);
+
 } // namespace hv1

@@ -72,8 +72,8 @@ int run(const std::string& out, double scale, bool screen_size)
         return exit_file;
     }
     const hv1::rect size = session.window_rect();
-    std::printf("editor_picture: %d x %d points at %g pixels per point: %s\n", size.width, size.height, scale,
-                out.c_str());
+    std::fprintf(hv1::tools::report_stream(out), "editor_picture: %d x %d points at %g pixels per point: %s\n",
+                 size.width, size.height, scale, out.c_str());
     return 0;
 }
 
@@ -86,24 +86,32 @@ int main(int argc, char** argv)
     bool screen_size = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(usage_text, stdout);
+            return 0;
+        }
         if (arg == "--screen-size") {
             screen_size = true;
-        } else if ((arg == "--out" || arg == "--scale") && i + 1 < argc) {
-            const char* value = argv[++i];
-            if (arg == "--out") {
-                out = value;
-                continue;
-            }
-            char* end = nullptr;
-            scale = std::strtod(value, &end);
-            if (end == value || *end != '\0' || !(scale > 0.) || scale > 8.) {
-                std::fprintf(stderr, "editor_picture: --scale wants a number above 0 and at most 8, not \"%s\"\n",
-                             value);
-                return exit_usage;
-            }
-        } else {
-            std::fputs(usage_text, arg == "--help" ? stdout : stderr);
-            return arg == "--help" ? 0 : exit_usage;
+            continue;
+        }
+        if (arg != "--out" && arg != "--scale") {
+            std::fprintf(stderr, "editor_picture: unknown option %s\n%s", argv[i], usage_text);
+            return exit_usage;
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "editor_picture: %s needs a value\n%s", argv[i], usage_text);
+            return exit_usage;
+        }
+        const char* value = argv[++i];
+        if (arg == "--out") {
+            out = value;
+            continue;
+        }
+        char* end = nullptr;
+        scale = std::strtod(value, &end);
+        if (end == value || *end != '\0' || !(scale > 0.) || scale > 8.) {
+            std::fprintf(stderr, "editor_picture: --scale wants a number above 0 and at most 8, not \"%s\"\n", value);
+            return exit_usage;
         }
     }
     if (out.empty()) {

@@ -10,6 +10,7 @@
 
 #include "chart/colour_chart.h"
 #include "engine/velmora_parameters.h"
+#include "setting_text/switch_value.h"
 #include "shared/linux/cutils_linux.h"
 
 namespace hv1::look_sheet {
@@ -77,6 +78,17 @@ bool apply_setting_text(const std::string& text, look_settings& settings, std::s
         return false;
     }
 
+    // "Global Bypass" is a switch; every other parameter limits its value.
+    if (spec->kind == parameter_kind::bypass) {
+        const std::optional<bool> on = tools::switch_value(number);
+        if (!on) {
+            error = fmt::format("\"{}\" takes on or off, not \"{}\"", name, number);
+            return false;
+        }
+        set_look_setting(settings, spec->name, *on ? 1.0f : 0.0f);
+        return true;
+    }
+
     float value = 0.0f;
     const char* end = number.data() + number.size();
     const auto [stop, status] = std::from_chars(number.data(), end, value);
@@ -85,13 +97,10 @@ bool apply_setting_text(const std::string& text, look_settings& settings, std::s
         return false;
     }
 
-    // "Global Bypass" is a switch; every other parameter limits its value.
-    if (spec->kind == parameter_kind::continuous) {
-        const float limited = std::clamp(value, spec->min, spec->max);
-        if (limited != value)
-            note = fmt::format("\"{}\": {} limited to {}", name, value, limited);
-        value = limited;
-    }
+    const float limited = std::clamp(value, spec->min, spec->max);
+    if (limited != value)
+        note = fmt::format("\"{}\": {} limited to {}", name, value, limited);
+    value = limited;
     set_look_setting(settings, spec->name, value);
     return true;
 }

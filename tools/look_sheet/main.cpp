@@ -23,6 +23,7 @@
 #include "look_sheet/directions.h"
 #include "look_sheet/look_render.h"
 #include "look_sheet/sheet.h"
+#include "whole_file/whole_file.h"
 
 #ifndef LOOK_SHEET_DEFAULT_LUT_DIR
 #define LOOK_SHEET_DEFAULT_LUT_DIR ""
@@ -106,7 +107,7 @@ bool write(const image& sheet, const std::string& path)
         std::fprintf(stderr, "look_sheet: %s\n", error.c_str());
         return false;
     }
-    std::printf("written: %s\n", path.c_str());
+    std::fprintf(tools::report_stream(path), "written: %s\n", path.c_str());
     return true;
 }
 

@@ -11,10 +11,15 @@
 // (the bypass on/off), a number beyond the parameter's range limited to it
 // with a warning, as a host limits it. --gui presses the effect's "Open GUI" first:
 // the render then opens the editor on the picture, as a host's next render
-// would, and the picture is rendered with the edits once the editor window
-// has been closed (it needs a desktop: DISPLAY). Exit codes: 0 done, 1 wrong arguments or
-// parameter values, 2 a file could not be read or written, 3 the plug-in
-// could not be loaded or failed to render.
+// would, and the picture (and the LUT) is made with the look the editor
+// leaves once its window has been closed: its close box keeps the edits,
+// the toolbar's close button ("Reset and close GUI") discards them. It needs
+// a desktop (DISPLAY); without one nothing is written.
+//
+// Files are written only once everything has been rendered. Exit codes: 0
+// done, 1 wrong arguments or parameter values, 2 a file could not be read or
+// written, 3 the plug-in could not be loaded or failed to render, 4 the
+// editor could not open.
 
 #include <cstdio>
 #include <exception>
@@ -26,12 +31,15 @@
 #include "chart/png_io.h"
 #include "editor/lut/lut_writers.h"
 #include "ofx_render/render_job.h"
+#include "shared/linux/desktop.h"
+#include "whole_file/whole_file.h"
 
 namespace {
 
 constexpr int exit_usage = 1;
 constexpr int exit_file = 2;
 constexpr int exit_plugin = 3;
+constexpr int exit_editor = 4;
 
 constexpr const char* usage_text =
     "usage: ofx_render --out <png> [--in <png>] [--before <png>] [--lut <cube or 3dl>] [--set \"Name=value\"]...\n"
@@ -43,7 +51,11 @@ constexpr const char* usage_text =
     "  --set     a host parameter by name, e.g. --set \"Sky Strength=60\" (repeatable; the bypass takes on/off;\n"
     "            a value beyond the parameter's range is limited to it)\n"
     "  --bundle  the plug-in module (default: the velmoraofx bundle of this build)\n"
-    "  --gui     open the editor on the picture first; the edits made there are rendered on close\n";
+    "  --gui     open the editor on the picture first (needs a desktop: DISPLAY); the picture and the LUT\n"
+    "            are made once its window has closed: its close box keeps the edits, the toolbar's close\n"
+    "            button (\"Reset and close GUI\") discards them\n"
+    "exit codes: 0 done, 1 wrong arguments, 2 a file not read or written, 3 the plug-in failed,\n"
+    "            4 the editor could not open\n";
 
 struct options {
     bool help = false;
@@ -132,8 +144,9 @@ bool parse(int argc, char** argv, options& o)
     return true;
 }
 
-// The lattice through the given writer; 0 or the exit code.
-int write_lut(hv1::tools::render_job& job, const std::string& path)
+// The text of the look's LUT file, in the format the path's ending names;
+// 0 or the exit code.
+int lut_text(hv1::tools::render_job& job, const std::string& path, std::string& text)
 {
     std::string error;
     hv1::lut_argb_variable lut;
@@ -141,13 +154,23 @@ int write_lut(hv1::tools::render_job& job, const std::string& path)
         std::fprintf(stderr, "ofx_render: %s\n", error.c_str());
         return exit_plugin;
     }
-    const bool written = path.ends_with(".3dl") ? hv1::write_3dl_lut(lut, path, {}, {})
-                                                : hv1::write_cube_lut(lut, path, {}, {});
-    if (!written) {
-        std::fprintf(stderr, "ofx_render: cannot write the LUT file %s\n", path.c_str());
-        return exit_file;
+    text = path.ends_with(".3dl") ? hv1::threedl_lut_file_text(lut, path, {}, {})
+                                  : hv1::cube_lut_file_text(lut, path, {}, {});
+    if (text.empty()) {
+        std::fprintf(stderr, "ofx_render: the plug-in's lattice is no LUT\n");
+        return exit_plugin;
     }
     return 0;
+}
+
+bool write_text(const std::string& path, const std::string& text, std::string_view what)
+{
+    std::string error;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    if (hv1::tools::write_whole_file(path, {bytes, text.size()}, error, what))
+        return true;
+    std::fprintf(stderr, "ofx_render: %s\n", error.c_str());
+    return false;
 }
 
 } // namespace
@@ -165,6 +188,13 @@ int main(int argc, char** argv)
         return exit_usage;
     }
 
+    // The editor opens before anything is written, or nothing is.
+    if (o.gui)
+        if (const std::string reason = hv1::desktop_unreachable_reason(); !reason.empty()) {
+            std::fprintf(stderr, "ofx_render: the editor could not open: %s\n", reason.c_str());
+            return exit_editor;
+        }
+
     std::string error;
     hv1::chart::png_samples input;
     if (!o.out.empty()) {
@@ -174,13 +204,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "ofx_render: %s\n", error.c_str());
             return exit_file;
         }
-        if (!o.before.empty() && !hv1::chart::write_png_samples(input, o.before, error)) {
-            std::fprintf(stderr, "ofx_render: %s\n", error.c_str());
-            return exit_file;
-        }
     }
 
     hv1::chart::png_samples output;
+    std::string lut;
     try {
         hv1::tools::render_job job(o.bundle);
         std::vector<std::string> notes;
@@ -191,23 +218,35 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "ofx_render: %s\n", error.c_str());
             return exit_usage;
         }
-        if (!o.lut.empty())
-            if (const int code = write_lut(job, o.lut); code != 0)
-                return code;
-        if (o.gui)
-            job.open_editor();
-        if (!o.out.empty() && !job.render(input, output, error)) {
+        using editor_render = hv1::tools::render_job::editor_render;
+        if (o.gui) {
+            const editor_render rendered = job.render_in_editor(input, output, error);
+            if (rendered != editor_render::done) {
+                std::fprintf(stderr, "ofx_render: %s\n", error.c_str());
+                return rendered == editor_render::editor_not_opened ? exit_editor : exit_plugin;
+            }
+        } else if (!o.out.empty() && !job.render(input, output, error)) {
             std::fprintf(stderr, "ofx_render: %s\n", error.c_str());
             return exit_plugin;
         }
+        // After the editor: the LUT holds the look it left.
+        if (!o.lut.empty())
+            if (const int code = lut_text(job, o.lut, lut); code != 0)
+                return code;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ofx_render: %s\n", e.what());
         return exit_plugin;
     }
 
+    if (!o.out.empty() && !o.before.empty() && !hv1::chart::write_png_samples(input, o.before, error)) {
+        std::fprintf(stderr, "ofx_render: %s\n", error.c_str());
+        return exit_file;
+    }
     if (!o.out.empty() && !hv1::chart::write_png_samples(output, o.out, error)) {
         std::fprintf(stderr, "ofx_render: %s\n", error.c_str());
         return exit_file;
     }
+    if (!o.lut.empty() && !write_text(o.lut, lut, "the LUT file"))
+        return exit_file;
     return 0;
 }

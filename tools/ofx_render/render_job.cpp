@@ -6,8 +6,11 @@
 #include <cstring>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "chart/png_io.h"
+#include "setting_text/switch_value.h"
+#include "testing/hosts/common/syslog_capture.h"
 
 namespace hv1::tools {
 
@@ -47,19 +50,6 @@ std::optional<double> number_in(const std::string& text)
     if (text.empty() || status != std::errc{} || stop != end || std::isnan(value))
         return std::nullopt;
     return value;
-}
-
-// A switch's value: on, off, true, false, or the number 1 or 0.
-std::optional<double> switch_in(const std::string& text)
-{
-    if (text == "on" || text == "true")
-        return 1.0;
-    if (text == "off" || text == "false")
-        return 0.0;
-    const std::optional<double> number = number_in(text);
-    if (number && (*number == 0.0 || *number == 1.0))
-        return *number;
-    return std::nullopt;
 }
 
 // PNG rows run top to bottom, OpenFX rows bottom to top.
@@ -116,12 +106,12 @@ bool render_job::apply(const std::vector<parameter_setting>& settings, std::vect
         }
         const std::string quoted = "\"" + setting.name + "\"";
         if (p->kind() == param_kind::boolean) {
-            const std::optional<double> on = switch_in(setting.value);
+            const std::optional<bool> on = switch_value(setting.value);
             if (!on) {
                 error = quoted + " takes on or off, not \"" + setting.value + "\"";
                 return false;
             }
-            instance_->set_value(setting.name, *on);
+            instance_->set_value(setting.name, *on ? 1.0 : 0.0);
             continue;
         }
 
@@ -142,9 +132,32 @@ bool render_job::apply(const std::vector<parameter_setting>& settings, std::vect
     return true;
 }
 
-void render_job::open_editor()
+render_job::editor_render render_job::render_in_editor(const chart::png_samples& input, chart::png_samples& output,
+                                                       std::string& error)
 {
+    using test::syslog_capture;
+    // The plug-in's session says in the log when its window is open, and
+    // why not when it cannot open it.
+    constexpr std::string_view opened = "GUI window: open.";
+    constexpr std::string_view failures[] = {"No parent window handle.", "No view window handle.",
+                                             "No window created.", "Preview worker cannot start."};
+    const std::size_t opened_before = syslog_capture::count(opened);
+    std::size_t failures_before[std::size(failures)];
+    for (std::size_t i = 0; i < std::size(failures); ++i)
+        failures_before[i] = syslog_capture::count(failures[i]);
+
     instance_->press_open_gui();
+    if (!render(input, output, error))
+        return editor_render::render_failed;
+    if (syslog_capture::count(opened) > opened_before)
+        return editor_render::done;
+    error = "the editor could not open";
+    for (std::size_t i = 0; i < std::size(failures); ++i)
+        if (syslog_capture::count(failures[i]) > failures_before[i]) {
+            error += ": the plug-in logged \"" + std::string(failures[i]) + "\"";
+            break;
+        }
+    return editor_render::editor_not_opened;
 }
 
 bool render_job::render(const chart::png_samples& input, chart::png_samples& output, std::string& error)

@@ -37,12 +37,16 @@ public:
     // wrong kind: a word for a number, a fraction for a whole number, NaN.
     bool apply(const std::vector<parameter_setting>& settings, std::vector<std::string>& notes, std::string& error);
 
-    // Presses "Open GUI": the next render opens the editor on its picture and
-    // renders once the editor has been closed, with the edits made in it.
-    void open_editor();
-
     // Renders 8- or 16-bit samples into samples of the same depth.
     bool render(const chart::png_samples& input, chart::png_samples& output, std::string& error);
+
+    // The same render after "Open GUI" was pressed: the editor opens on the
+    // picture, and the picture is rendered with the edits made in it once
+    // its window has been closed. When the editor did not open, the plug-in
+    // renders without it as inside a host, and the result says so.
+    enum class editor_render { done, render_failed, editor_not_opened };
+    editor_render render_in_editor(const chart::png_samples& input, chart::png_samples& output,
+                                   std::string& error);
 
     // The look's 17^3 lattice as the plug-in applies it: the grid colours
     // (i / 16 per channel, exact in float) rendered as one float frame. A

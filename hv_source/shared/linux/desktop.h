@@ -35,6 +35,10 @@ struct dialog_result {
 // the main screen). Empty when there is no desktop to ask.
 std::optional<screen_rect> desktop_screen_for_window(std::uintptr_t window);
 
+// Why no window can be shown now, in a few words for a user ("no display
+// (DISPLAY is not set)"); empty when the desktop can be reached.
+std::string desktop_unreachable_reason();
+
 // Shows the dialog and waits for the answer. Empty when there is no desktop
 // to show it on.
 std::optional<dialog_result> run_desktop_dialog(const dialog_request& request);

@@ -10,6 +10,11 @@ std::optional<screen_rect> desktop_screen_for_window(std::uintptr_t)
     return std::nullopt;
 }
 
+std::string desktop_unreachable_reason()
+{
+    return "this program shows no windows";
+}
+
 std::optional<dialog_result> run_desktop_dialog(const dialog_request&)
 {
     return std::nullopt;
