@@ -28,11 +28,34 @@ CTextEdit::CTextEdit(const CRect& size, IControlListener* listener, std::int32_t
 }
 
 CTextEdit::CTextEdit(const CTextEdit& textEdit)
-    : CTextLabel(textEdit), placeholderString(textEdit.placeholderString)
+    : CTextLabel(textEdit), placeholderString(textEdit.placeholderString),
+      showingPlaceholder(textEdit.showingPlaceholder)
 {
 }
 
-void CTextEdit::setText(const UTF8String& txt) { CTextLabel::setText(txt); }
+void CTextEdit::setText(const UTF8String& txt) { setShownText(txt); }
+
+void CTextEdit::setPlaceholderString(const UTF8String& placeholder)
+{
+    placeholderString = placeholder;
+    if (placeholderString.empty())
+        showingPlaceholder = false;
+    else if (!editingText && (showingPlaceholder || text.empty() || text == placeholderString))
+        setShownText(placeholderString);
+}
+
+void CTextEdit::setShownText(const UTF8String& txt)
+{
+    // While an edit runs, an empty field is what the user is typing into.
+    showingPlaceholder = !placeholderString.empty() && (txt == placeholderString || (txt.empty() && !editingText));
+    CTextLabel::setText(showingPlaceholder ? placeholderString : txt);
+}
+
+void CTextEdit::setTypedText(const UTF8String& txt)
+{
+    showingPlaceholder = false;
+    CTextLabel::setText(txt);
+}
 
 void CTextEdit::draw(CDrawContext* context)
 {
@@ -83,7 +106,7 @@ std::int32_t CTextEdit::onKeyDown(VstKeyCode& keyCode)
     case VKEY_BACK: {
         std::string edited = typedText();
         edited.erase(hv1::utf8_previous(edited, edited.size()));
-        CTextLabel::setText(edited);
+        setTypedText(edited);
         return 1;
     }
     default:
@@ -94,15 +117,13 @@ std::int32_t CTextEdit::onKeyDown(VstKeyCode& keyCode)
     if ((keyCode.modifier & (MODIFIER_CONTROL | MODIFIER_COMMAND)) || !isPrintable(keyCode.character))
         return -1;
     const std::string edited = typedText() + hv1::utf8_of(static_cast<std::uint32_t>(keyCode.character));
-    CTextLabel::setText(edited);
+    setTypedText(edited);
     return 1;
 }
 
 std::string CTextEdit::typedText() const
 {
-    if (!placeholderString.empty() && text == placeholderString)
-        return {};
-    return text.getString();
+    return showingPlaceholder ? std::string() : text.getString();
 }
 
 void CTextEdit::takeFocus()
@@ -110,9 +131,10 @@ void CTextEdit::takeFocus()
     if (editingText)
         return;
     textBeforeEdit = text;
+    placeholderBeforeEdit = showingPlaceholder;
     editingText = true;
-    if (!placeholderString.empty() && text == placeholderString)
-        CTextLabel::setText(UTF8String());
+    if (showingPlaceholder)
+        setTypedText(UTF8String());
     setDirty();
     beginEdit();
 }
@@ -129,10 +151,12 @@ void CTextEdit::endEditing(bool commit)
         return;
     const SharedPointer<CTextEdit> self(this);
     editingText = false;
-    if (!commit)
+    if (!commit) {
         CTextLabel::setText(textBeforeEdit);
-    else if (text.empty() && !placeholderString.empty())
-        CTextLabel::setText(placeholderString);
+        showingPlaceholder = placeholderBeforeEdit;
+    } else if (text.empty() && !placeholderString.empty()) {
+        setShownText(placeholderString);
+    }
     setDirty();
     if (CFrame* frame = getFrame(); frame && frame->getFocusView() == this)
         frame->setFocusView(nullptr);

@@ -10,10 +10,13 @@ namespace VSTGUI {
 // Return (or Enter) or losing the focus ends the edit and reports the new
 // text through valueChanged; Escape ends it and restores the old text.
 //
-// A placeholder is what the field shows while nothing was typed; it is never
-// typed into. A field that holds it when an edit begins starts that edit
-// empty, a key typed while the field holds it (set during the edit)
-// replaces it, and an edit that ends with the field empty shows it again.
+// A placeholder is what the field shows while nothing was typed: a state of
+// the field, not its text, although getText then reads the placeholder. It
+// is never typed into: a field that shows it when an edit begins starts that
+// edit empty, a key typed while it shows (set during the edit) replaces it,
+// and an edit that ends with the field empty shows it again. Text the user
+// typed stays typed text, even when it reads like the placeholder. Setting
+// the text to the placeholder or to nothing shows the placeholder.
 class CTextEdit : public CTextLabel {
 public:
     CTextEdit(const CRect& size, IControlListener* listener, std::int32_t tag, UTF8StringPtr txt = nullptr,
@@ -24,9 +27,10 @@ public:
     void setText(const UTF8String& txt) override;
     bool isEditingText() const { return editingText; }
 
-    // Empty for none.
-    void setPlaceholderString(const UTF8String& placeholder) { placeholderString = placeholder; }
+    // Empty for none. A field that holds nothing or this text shows it.
+    void setPlaceholderString(const UTF8String& placeholder);
     const UTF8String& getPlaceholderString() const { return placeholderString; }
+    bool isShowingPlaceholder() const { return showingPlaceholder; }
 
     void draw(CDrawContext* context) override;
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
@@ -37,11 +41,18 @@ public:
 
 private:
     void endEditing(bool commit);
-    // The text typing continues from: empty while the field holds its placeholder.
+    // The text typing continues from: empty while the placeholder shows.
     std::string typedText() const;
+    // Shows the placeholder when the field has one and txt is the
+    // placeholder itself, or nothing outside an edit; otherwise txt as
+    // typed text.
+    void setShownText(const UTF8String& txt);
+    void setTypedText(const UTF8String& txt);
 
     UTF8String textBeforeEdit;
+    bool placeholderBeforeEdit = false;
     UTF8String placeholderString;
+    bool showingPlaceholder = false;
     bool editingText = false;
 };
 

@@ -136,6 +136,9 @@ TEST(Keyboard, APlaceholderIsNeverTypedInto)
         {"an empty edit shows it again", "Preset:", "W\b", VKEY_RETURN, "", "Preset:"},
         {"escape brings it back", "Preset:", "x", VKEY_ESCAPE, "x", "Preset:"},
         {"other text is typed onto", "Warm", "er", VKEY_RETURN, "Warmer", "Warmer"},
+        {"typed text that reads like it is typed onto", "Preset:", "Preset:Cool", VKEY_RETURN, "Preset:Cool",
+         "Preset:Cool"},
+        {"typed text that reads like it stays typed", "Preset:", "Preset:", VKEY_RETURN, "Preset:", "Preset:"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -152,6 +155,22 @@ TEST(Keyboard, APlaceholderIsNeverTypedInto)
         frame.key(c.end);
         EXPECT_FALSE(edit->isEditingText());
         EXPECT_EQ(edit->getText(), c.after);
+    }
+
+    {
+        // Typed text is kept as typed: the next edit goes on from it.
+        HeadlessFrame frame;
+        auto* edit = new CTextEdit(CRect(0, 0, 100, 20), nullptr, -1, "Preset:");
+        edit->setPlaceholderString("Preset:");
+        frame->addView(edit);
+        frame.click(CPoint(10, 10));
+        for (const char ch : std::string("Preset:"))
+            frame.key(0, ch);
+        frame.key(VKEY_RETURN);
+        EXPECT_FALSE(edit->isShowingPlaceholder());
+        frame.click(CPoint(10, 10));
+        frame.key(0, 'X');
+        EXPECT_EQ(edit->getText(), "Preset:X");
     }
 
     // Put back while the edit goes on (a save does that): the next key

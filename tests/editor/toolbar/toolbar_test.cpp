@@ -362,11 +362,17 @@ TEST_F(ToolbarTest, ANameTypedIntoTheFieldIsSavedAsTyped)
     harness->click(bar->save_button);
     EXPECT_EQ(current_entry(), "Cool");
 
+    // Keys that spell the placeholder first are typed like any others.
+    type("Preset:Cool");
+    EXPECT_EQ(text_of(bar->preset_name_field), "Preset:Cool");
+    harness->click(bar->save_button);
+    EXPECT_EQ(current_entry(), "Preset:Cool");
+
     std::vector<std::string> files;
     for (const auto& file : fs::directory_iterator(preset_folder()))
         files.push_back(file.path().filename().string());
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"Cool.json", "Warm.json"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"Cool.json", "Preset:Cool.json", "Warm.json"}));
     EXPECT_TRUE(presenter->alerts.empty());
 }
 
