@@ -27,6 +27,8 @@ TEST(LookSheetCommand, SaysWhatIsWrongAndExitsWithItsCode)
         {{"--frobnicate"}, 2, "look_sheet: unknown option --frobnicate\n"},
         {{"--frobnicate", "x", "--out", "/dev/null"}, 2, "look_sheet: unknown option --frobnicate\n"},
         {{"--out"}, 2, "look_sheet: --out needs a value\n"},
+        {{"--out", "/dev/null", "--set", "Global Bypass=7"}, 2,
+         "look_sheet: \"Global Bypass\" takes on or off, not \"7\"\n"},
         {{"--out", "/dev/full", "--set", "Sky Strength=10"}, 1,
          "look_sheet: cannot write /dev/full: No space left on device\n"},
     };

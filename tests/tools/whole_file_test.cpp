@@ -2,6 +2,7 @@
 // reason and nothing left behind.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -112,6 +113,51 @@ TEST(WholeFile, AFailedWriteLeavesTheOldFileAndNoTemporaryOne)
     std::ifstream in(path);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the old picture");
     EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"picture.png"});
+}
+
+// The process's own descriptors, named as /dev and /proc name them: written
+// through the descriptor where it stands, never replaced.
+TEST(WholeFile, APathThatNamesAnOwnDescriptorIsWrittenThroughIt)
+{
+    const test::temp_dir folder;
+    const std::string log = folder / "app.log";
+    const std::vector<std::uint8_t> bytes = some_bytes(5000);
+    const struct {
+        const char* what;
+        std::string path; // %d: the descriptor's number
+    } cases[] = {
+        {"/dev/fd", "/dev/fd/%d"},
+        {"/proc/self/fd", "/proc/self/fd/%d"},
+        {"/proc/thread-self/fd", "/proc/thread-self/fd/%d"},
+        {"a link to one", folder / "link.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(log) << "earlier";
+        const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        std::string path = c.path;
+        if (const auto mark = path.find("%d"); mark != std::string::npos)
+            path.replace(mark, 2, std::to_string(fd));
+        fs::remove(folder / "link.png");
+        fs::create_symlink("/dev/fd/" + std::to_string(fd), folder / "link.png");
+        std::string error;
+        EXPECT_TRUE(write_whole_file(path, bytes, error)) << error;
+        ::close(fd);
+        std::vector<std::uint8_t> expected{'e', 'a', 'r', 'l', 'i', 'e', 'r'};
+        expected.insert(expected.end(), bytes.begin(), bytes.end());
+        EXPECT_EQ(content_of(log), expected);
+        EXPECT_TRUE(fs::is_symlink(folder / "link.png"));
+    }
+
+    // A number no descriptor has: that is the failure, and nothing is made.
+    const int closed = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(closed, 0);
+    ::close(closed);
+    const std::string path = "/dev/fd/" + std::to_string(closed);
+    std::string error;
+    EXPECT_FALSE(write_whole_file(path, bytes, error));
+    EXPECT_EQ(error, "cannot write " + path + ": Bad file descriptor");
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "chart/colour_chart.h"
 #include "editor/preview/chv_image_preview.h"
@@ -79,15 +81,27 @@ TEST(EditorPicture, ShowsTheChartAsTheEffectRenderedIt)
     EXPECT_GT(graded, 6);
 }
 
-// The program itself, told to write where nothing fits: it says so and fails.
-TEST(EditorPicture, APictureThatCannotBeWrittenFailsTheProgram)
+// The program itself, with wrong options or told to write where nothing
+// fits: it says so and fails.
+TEST(EditorPicture, TheProgramSaysWhatWentWrongAndFails)
 {
-    const auto run = run_capturing("sh", {"-c", "exec \"$0\" \"$@\" 2>&1", EDITOR_PICTURE_PATH, "--out", "/dev/full"},
-                                   [] {});
-    ASSERT_TRUE(run.has_value());
-    EXPECT_EQ(run->exit_status, 2);
-    EXPECT_NE(run->output.find("editor_picture: cannot write /dev/full: No space left on device\n"), std::string::npos)
-        << run->output;
+    const struct {
+        std::vector<std::string> arguments;
+        int exit_status;
+        const char* says;
+    } cases[] = {
+        {{"--frobnicate"}, 1, "editor_picture: unknown option --frobnicate\n"},
+        {{"--out"}, 1, "editor_picture: --out needs a value\n"},
+        {{"--out", "/dev/full"}, 2, "editor_picture: cannot write /dev/full: No space left on device\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> words{"-c", "exec \"$0\" \"$@\" 2>&1", EDITOR_PICTURE_PATH};
+        words.insert(words.end(), c.arguments.begin(), c.arguments.end());
+        const auto run = run_capturing("sh", words, [] {});
+        ASSERT_TRUE(run.has_value());
+        EXPECT_EQ(run->exit_status, c.exit_status) << c.says;
+        EXPECT_NE(run->output.find(c.says), std::string::npos) << run->output;
+    }
 }
 
 } // namespace

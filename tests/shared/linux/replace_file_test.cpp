@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "shared/linux/replace_file_posix.h"
+#include "shared/replace_file.h"
 #include "shared/linux/test_support.h"
 
 namespace hv1 {
@@ -61,6 +65,33 @@ TEST(replace_file_test, the_file_is_replaced_only_by_a_complete_write)
             names.push_back(entry.path().filename().string());
         EXPECT_EQ(names, std::vector<std::string>{"look.cube"}) << c.what << ": no temporary file is left";
     }
+}
+
+// A target whose path is close to the longest the system takes: the
+// temporary file's name in the same folder would pass that length, so it is
+// made and renamed relative to the folder.
+TEST(replace_file_test, a_file_whose_path_is_near_the_longest_is_replaced)
+{
+    test::temp_dir base;
+    const std::string name = "look.cube";
+    // The folder's path as long as it may be for that name: the whole path
+    // is two characters short of the limit.
+    const std::size_t folder_length = PATH_MAX - 2 - 1 - name.size();
+    std::string folder = base.path();
+    while (folder.size() < folder_length) {
+        folder += "/" + std::string(std::min<std::size_t>(200, folder_length - folder.size() - 1), 'd');
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0) << folder.size() << ": " << std::strerror(errno);
+    }
+    const std::string path = folder + "/" + name;
+    ASSERT_EQ(path.size(), static_cast<std::size_t>(PATH_MAX - 2));
+    for (const char* text : {"new", "replaced"}) {
+        ASSERT_TRUE(replace_file(path, text)) << std::strerror(errno);
+        EXPECT_EQ(test::read_file(path), text);
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{name});
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -82,6 +85,8 @@ TEST(OfxRenderCommand, APictureThatCannotBeWrittenFailsTheRunAndLeavesNothing)
         {{"--out", folder.file("missing/out.png")},
          "ofx_render: cannot write " + folder.file("missing/out.png") + ": No such file or directory\n"},
         {{"--out", folder.path()}, "ofx_render: cannot write " + folder.path() + ": Is a directory\n"},
+        {{"--lut", folder.file("missing/look.cube")},
+         "ofx_render: cannot write the LUT file " + folder.file("missing/look.cube") + ": No such file or directory\n"},
     };
     for (const auto& c : cases) {
         const command_result run = run_ofx_render(c.arguments, folder);
@@ -90,12 +95,15 @@ TEST(OfxRenderCommand, APictureThatCannotBeWrittenFailsTheRunAndLeavesNothing)
     }
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
 
-    // A disk too full for the picture: the chart's PNG is about 11 KB.
+    // A file-size limit, as batch systems set one, smaller than the chart's
+    // PNG (about 11 KB): the program gets the limit's signal at its default,
+    // as from a shell, and must fail the write rather than die of it.
     command_result full;
     {
-        const test::file_size_limit limit(4096); // the programs it starts write as on a full disk
+        const test::file_size_limit limit(4096);
         full = run_ofx_render({"--out", out, "--before", kept}, folder);
     }
+    EXPECT_EQ(full.signal, 0) << "ended by a signal";
     EXPECT_EQ(full.exit_code, 2);
     expect_says(full, "ofx_render: cannot write " + kept + ": File too large\n");
     EXPECT_EQ(read_text(kept), "an older picture");
@@ -105,6 +113,79 @@ TEST(OfxRenderCommand, APictureThatCannotBeWrittenFailsTheRunAndLeavesNothing)
         left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"kept.png", "ofx_render_errors.txt"}));
+}
+
+// A path that names one of the program's own descriptors, as a shell hands
+// them over (ofx_render --out /dev/stdout >> app.log): written where the
+// descriptor stands, after what the file held.
+TEST(OfxRenderCommand, OutputToADescriptorOfItsOwnGoesWhereTheDescriptorStands)
+{
+    scratch_folder folder;
+    ASSERT_EQ(run_ofx_render({"--out", folder.file("reference.png")}, folder).exit_code, 0);
+    const std::string picture = read_text(folder.file("reference.png"));
+    ASSERT_FALSE(picture.empty());
+
+    const std::string log = folder.file("app.log");
+    const struct {
+        const char* what;
+        int flags;
+        bool as_standard_output;
+        std::string path; // %d: the descriptor's number
+    } cases[] = {
+        {"standard output appended to", O_APPEND, true, "/dev/stdout"},
+        {"standard output after a header", O_TRUNC, true, "/dev/stdout"},
+        {"standard output by number", O_APPEND, true, "/proc/self/fd/1"},
+        {"another descriptor appended to", O_APPEND, false, "/dev/fd/%d"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(log) << "earlier lines\n";
+        const int fd = ::open(log.c_str(), O_WRONLY | c.flags);
+        ASSERT_GE(fd, 0);
+        std::string prefix = "earlier lines\n";
+        if (c.flags == O_TRUNC) {
+            prefix = "header\n";
+            ASSERT_EQ(::write(fd, prefix.data(), prefix.size()), static_cast<ssize_t>(prefix.size()));
+        }
+        std::string path = c.path;
+        if (const auto mark = path.find("%d"); mark != std::string::npos)
+            path.replace(mark, 2, std::to_string(fd));
+        run_setting setting;
+        if (c.as_standard_output)
+            setting.standard_output = fd;
+        const command_result run = run_ofx_render({"--out", path}, folder, setting);
+        ::close(fd);
+        EXPECT_EQ(run.exit_code, 0) << run.error_output;
+        EXPECT_TRUE(read_text(log) == prefix + picture) << "the file holds " << read_text(log).size() << " bytes";
+    }
+}
+
+// --gui asks for the editor: where none can open, the run fails with the
+// reason before anything is written.
+TEST(OfxRenderCommand, WhereTheEditorCannotOpenNothingIsWritten)
+{
+    scratch_folder folder;
+    const struct {
+        run_setting setting;
+        std::string says;
+    } cases[] = {
+        {{-1, {"DISPLAY"}, {}}, "ofx_render: the editor could not open: no display (DISPLAY is not set)\n"},
+        {{-1, {}, {"DISPLAY="}}, "ofx_render: the editor could not open: no display (DISPLAY is not set)\n"},
+        {{-1, {}, {"DISPLAY=:4095"}},
+         "ofx_render: the editor could not open: the X server of display \":4095\" cannot be reached\n"},
+    };
+    for (const auto& c : cases) {
+        const command_result run =
+            run_ofx_render({"--gui", "--out", folder.file("out.png"), "--before", folder.file("before.png"), "--lut",
+                            folder.file("look.cube")},
+                           folder, c.setting);
+        EXPECT_EQ(run.exit_code, 4) << c.says;
+        expect_says(run, c.says);
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(folder.path()))
+            left.push_back(entry.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{"ofx_render_errors.txt"}) << c.says;
+    }
 }
 
 } // namespace
