@@ -1,5 +1,6 @@
 // ofx_render --gui under Xvfb: the editor opens on the picture as an OpenFX
-// host's render opens it after "Open GUI", and closing it writes the picture.
+// host's render opens it after "Open GUI", and closing it writes the picture
+// and the LUT with the look the editor left.
 
 #include "tests/shared/linux/fixtures/x11_test_support.h"
 
@@ -11,7 +12,10 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "chart/png_io.h"
@@ -63,6 +67,55 @@ TEST_F(OfxRenderGui, TheEditorOpensOnThePictureAndClosingItWritesTheResult)
     ASSERT_TRUE(chart::read_png_samples(out, written, error)) << error;
     EXPECT_GT(written.width, 0u);
     EXPECT_EQ(written.bit_depth, 8);
+}
+
+std::string content_of(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The toolbar's Reset in the editor, then its close box, which keeps the
+// edits: the picture and the LUT are both those of the default look, not
+// the look the command line set before the editor opened.
+TEST_F(OfxRenderGui, ThePictureAndTheLutHoldTheLookTheEditorLeft)
+{
+    const temp_dir folder;
+    const temp_dir reference;
+    const pid_t plain = start_ofx_render({"--out", reference / "graded.png", "--lut", reference / "look.cube"});
+    ASSERT_NE(plain, 0);
+    ASSERT_EQ(wait_for_exit(plain), 0);
+
+    const pid_t child = start_ofx_render({"--gui", "--out", folder / "graded.png", "--lut", folder / "look.cube",
+                                          "--set", "Sky Strength=60", "--set", "Master Hue=210", "--set",
+                                          "Master Chroma=25"});
+    ASSERT_NE(child, 0);
+    const Window window = wait_for_window(user.get(), "Halvorn - Velmora", std::chrono::seconds(60));
+    const Window content = window != 0 ? first_child(user.get(), window) : 0;
+    EXPECT_NE(content, 0u);
+    if (content == 0) {
+        kill(child, SIGTERM);
+        wait_for_exit(child);
+        return;
+    }
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(user.get(), content, &attributes);
+    // The toolbar's row: its buttons 22 points high, centred in the lower
+    // half of the 64-point strip; Reset is the second from the right, right
+    // edge 47 points in from the window's. Reset may be pressed more than
+    // once: the first click may come before the frame takes input.
+    for (int press = 0; press < 3; ++press) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        click(user.get(), content, attributes.width - 58, 48);
+    }
+    press_close_box(user.get(), window);
+    EXPECT_EQ(wait_for_exit(child), 0);
+
+    const std::string lut = content_of(folder / "look.cube");
+    EXPECT_FALSE(lut.empty());
+    EXPECT_TRUE(lut == content_of(reference / "look.cube")) << "the LUT is not the default look's";
+    EXPECT_TRUE(content_of(folder / "graded.png") == content_of(reference / "graded.png"))
+        << "the picture is not the default look's";
 }
 
 } // namespace
