@@ -163,11 +163,15 @@ int lut_text(hv1::tools::render_job& job, const std::string& path, std::string& 
     return 0;
 }
 
-bool write_text(const std::string& path, const std::string& text, std::string_view what)
+// As the editor's export writes it: a regular file replaced whole, never a
+// FIFO or a device, which could hold the program up; the program's own
+// descriptors are written through.
+bool write_lut(const std::string& path, const std::string& text)
 {
     std::string error;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    if (hv1::tools::write_whole_file(path, {bytes, text.size()}, error, what))
+    if (hv1::tools::write_whole_file(path, {bytes, text.size()}, error, "the LUT file",
+                                     hv1::tools::device_output::refused))
         return true;
     std::fprintf(stderr, "ofx_render: %s\n", error.c_str());
     return false;
@@ -246,7 +250,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "ofx_render: %s\n", error.c_str());
         return exit_file;
     }
-    if (!o.lut.empty() && !write_text(o.lut, lut, "the LUT file"))
+    if (!o.lut.empty() && !write_lut(o.lut, lut))
         return exit_file;
     return 0;
 }

@@ -139,7 +139,7 @@ std::FILE* report_stream(const std::string& path)
 }
 
 bool write_whole_file(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error,
-                      std::string_view what)
+                      std::string_view what, device_output devices)
 {
     ignore_file_size_signal();
     if (const auto fd = own_descriptor(path)) {
@@ -149,8 +149,9 @@ bool write_whole_file(const std::string& path, std::span<const std::uint8_t> byt
         return code == 0;
     }
     struct stat existing {};
-    const bool stream = ::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) &&
-                        !S_ISDIR(existing.st_mode);
+    // Refused ones go on to replace_file, which refuses all but regular files.
+    const bool stream = devices == device_output::written_in_place && ::stat(path.c_str(), &existing) == 0 &&
+                        !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode);
     if (stream) {
         const int code = write_in_place(path, bytes);
         if (code != 0)

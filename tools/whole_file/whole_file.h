@@ -30,8 +30,12 @@ namespace hv1::tools {
 //
 // On failure returns false with "cannot write <what> <path>: <the system's
 // reason>" in error ("cannot write <path>: ..." when what is empty).
+enum class device_output {
+    written_in_place, // devices and pipes as described above
+    refused,          // only a regular file (or an own descriptor) is written, as the plug-in writes its files
+};
 bool write_whole_file(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error,
-                      std::string_view what = {});
+                      std::string_view what = {}, device_output devices = device_output::written_in_place);
 
 // The descriptor number that path names as one of this process's own (see
 // write_whole_file), whether or not it is open; empty for any other path.
