@@ -7,15 +7,16 @@
 
 #include "editor/presets/file_access.h"
 #include "editor/presets/json_parse_stack.h"
+#include "editor/presets/json_pool_allocator.h"
 
 namespace hv1 {
 
 namespace {
 
-using json = rapidjson::Value;
-// rapidjson's document with a parse stack that is never null.
-using json_document = rapidjson::GenericDocument<rapidjson::UTF8<>, rapidjson::MemoryPoolAllocator<>,
-                                                 json_parse_stack_allocator>;
+// rapidjson's document with a parse stack that is never null and a pool
+// that throws when memory runs out.
+using json_document = rapidjson::GenericDocument<rapidjson::UTF8<>, json_pool_allocator, json_parse_stack_allocator>;
+using json = json_document::ValueType;
 
 const json* member(const json& object, const char* key)
 {

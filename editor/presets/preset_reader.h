@@ -48,7 +48,8 @@ inline constexpr std::size_t preset_file_limit = 4 * 1024 * 1024;
 
 // Reads and parses a preset file with the JSON parser's standard grammar
 // (no comments, no trailing commas, no NaN). A file above preset_file_limit
-// reads as empty, without being read.
+// reads as empty, without being read. Throws std::bad_alloc when the memory
+// left cannot hold the parsed file.
 preset_contents read_preset(const std::string& path);
 
 // The same for a text already in memory.

@@ -10,7 +10,9 @@
 #include "editor/presets/preset_writer.h"
 #include "gui/controls/coptionmenu.h"
 #include "gui/controls/ctextedit.h"
+#include "editor/presets/preset_reader.h"
 #include "preset_fixtures.h"
+#include "support/address_space_limit.h"
 #include "support/file_size_limit.h"
 #include "support/unprivileged_files.h"
 
@@ -450,6 +452,44 @@ TEST_F(PresetLoadFlow, ALoadThatThrowsEndsWithTheAlertAndItsUndoStep)
     EXPECT_EQ(effect->get_state(), look_b);
     effect->undo();
     EXPECT_EQ(effect->get_state(), look_a);
+}
+
+// Two files just under the size limit whose documents need more memory than
+// is left: one nested as deep as its length allows, one holding two million
+// numbers (32 MB of values, on the parse stack and again in the document).
+// Loading either fails as an unusable file does, and the editor goes on.
+// The rooms are what the child may map beyond what it has. In each, the
+// parse stack of one file or both still fits and the document's pool does
+// not (measured: the numbers from 50 to 80 MB, the nesting from 70 to 95
+// MB): a pool that handed on a null block had the values copied through it
+// there.
+TEST_F(PresetLoadFlow, FilesTooBigForTheMemoryLeftAreRefused)
+{
+    if (!test::address_space_limit_works)
+        GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than any limit leaves";
+    const std::size_t depth = (preset_file_limit - 16) / 2;
+    std::string numbers = "[0";
+    while (numbers.size() + 3 <= preset_file_limit)
+        numbers += ",0";
+    numbers += "]";
+    const std::pair<const char*, std::string> cases[] = {
+        {"nested", "{\"parameters\":" + std::string(depth, '[') + std::string(depth, ']') + "}"},
+        {"numbers", numbers},
+    };
+    for (const auto& [what, text] : cases) {
+        ASSERT_LE(text.size(), preset_file_limit);
+        write_file("Big.json", text);
+        flows->refresh_preset_menu();
+        for (const unsigned long long room_mb : {56, 72, 88}) {
+            const test::limited_run run = test::run_with_address_space_limit(room_mb << 20, [&] {
+                choose("Big");
+                EXPECT_EQ(messages(), std::vector<std::string>{"Error loading preset"});
+                EXPECT_EQ(effect->get_state(), look_a);
+            });
+            EXPECT_TRUE(run.exited) << what << " with " << room_mb << " MB: killed by signal " << run.signal;
+            EXPECT_EQ(run.exit_code, 0) << what << " with " << room_mb << " MB";
+        }
+    }
 }
 
 class refusing_effect : public test::effect_with_view {
