@@ -460,9 +460,9 @@ TEST_F(PresetLoadFlow, ALoadThatThrowsEndsWithTheAlertAndItsUndoStep)
 // Loading either fails as an unusable file does, and the editor goes on.
 // The rooms are what the child may map beyond what it has. In each, the
 // parse stack of one file or both still fits and the document's pool does
-// not (measured: the numbers from 50 to 80 MB, the nesting from 70 to 95
-// MB): a pool that handed on a null block had the values copied through it
-// there.
+// not (measured: the numbers from 50 to 80 MB, the nesting, read without its
+// limit, from 70 to 95 MB): a pool that handed on a null block had the
+// values copied through it there.
 TEST_F(PresetLoadFlow, FilesTooBigForTheMemoryLeftAreRefused)
 {
     if (!test::address_space_limit_works)
