@@ -433,9 +433,7 @@ public:
 
 TEST_F(PresetLoadFlow, ALoadThatThrowsEndsWithTheAlertAndItsUndoStep)
 {
-    auto exhausted = std::make_shared<exhausted_effect>();
-    exhausted->initialize(std::make_shared<test::recording_host>(exhausted));
-    std::static_pointer_cast<test::fake_view>(exhausted->create_view())->opened = true;
+    auto exhausted = make_effect<exhausted_effect>();
     exhausted->set_state(look_a, false);
     exhausted->exhausted = true;
     effect = exhausted;
@@ -507,10 +505,7 @@ TEST_F(PresetLoadFlow, ARejectedStateChangesNothingAndSaysWhy)
          {std::pair{language_english, "Cannot load preset: it is too new."},
           std::pair{language_german, "Preset kann nicht geladen werden: it is too new."}}) {
         presenter->alerts.clear();
-        auto refusing = std::make_shared<refusing_effect>();
-        refusing->initialize(std::make_shared<test::recording_host>(refusing));
-        std::static_pointer_cast<test::fake_view>(refusing->create_view())->opened = true;
-        effect = refusing;
+        effect = make_effect<refusing_effect>();
         const auto before = effect->get_state();
         build(language);
         name_field->setText("typed");
@@ -521,6 +516,27 @@ TEST_F(PresetLoadFlow, ARejectedStateChangesNothingAndSaysWhy)
         EXPECT_EQ(field(), placeholder);
         EXPECT_EQ(delete_enabled, 1);
     }
+}
+
+// Accepts every state, and while it checks one puts an unusable file in
+// place of "B.json".
+class rewriting_effect : public test::effect_with_view {
+public:
+    bool is_state_rejected(const std::vector<std::uint8_t>&, bool, std::string&) override
+    {
+        test::write_text(preset_folder() / "B.json", "{}");
+        return false;
+    }
+};
+
+TEST_F(PresetLoadFlow, TheLoadAppliesTheFileAsItWasChecked)
+{
+    effect = make_effect<rewriting_effect>();
+    build(language_english);
+    choose("B");
+    EXPECT_TRUE(presenter->alerts.empty());
+    EXPECT_EQ(effect->get_state(), look_b);
+    EXPECT_EQ(read_text(preset_folder() / "B.json"), "{}");
 }
 
 TEST_F(PresetLoadFlow, DeleteAsksAndRemovesTheCurrentEntry)
