@@ -2,6 +2,7 @@
 
 #include "editor/action_guard.h"
 #include "editor/presets/preset_names.h"
+#include "editor/presets/preset_reader.h"
 #include "editor/presets/preset_texts.h"
 #include "gui/controls/coptionmenu.h"
 #include "gui/controls/ctextedit.h"
@@ -130,10 +131,12 @@ void preset_flows::load_current_entry()
     const VSTGUI::CMenuItem* entry = menu->getCurrent();
     if (entry == nullptr || entry->getTitle().empty())
         return;
-    const std::string path = presets_.get_preset_path(entry->getTitle().getString());
+    // One reading of the file for the check and the load: what is loaded
+    // is what was checked.
+    const preset_contents contents = read_preset(presets_.get_preset_path(entry->getTitle().getString()));
 
     std::string reason;
-    if (presets_.check_preset(path, reason)) {
+    if (presets_.check_preset(contents, reason)) {
         show_placeholder();
         enable_delete_button();
         alert(localize(controls_.language, preset_texts::cannot_load_preset) + reason);
@@ -146,7 +149,7 @@ void preset_flows::load_current_entry()
         // throws: a load that failed late has reset and set parameters, and
         // the ring's slot must hold that state rather than an older one.
         const undo_step step(*component);
-        loaded = presets_.load_preset(path);
+        loaded = presets_.load_preset(contents);
         if (loaded) {
             show_placeholder();
             enable_delete_button();

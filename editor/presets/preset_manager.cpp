@@ -102,21 +102,31 @@ std::string preset_manager::get_preset_path(const std::string& name)
 
 bool preset_manager::check_preset(const std::string& path, std::string& reason)
 {
-    const auto component = component_.lock();
-    if (!component)
+    if (!component_.lock())
         return false;
-    const preset_contents contents = read_preset(path);
-    if (!contents.state)
+    return check_preset(read_preset(path), reason);
+}
+
+bool preset_manager::check_preset(const preset_contents& contents, std::string& reason)
+{
+    const auto component = component_.lock();
+    if (!component || !contents.state)
         return false;
     return component->is_state_rejected(*contents.state, false, reason);
 }
 
 bool preset_manager::load_preset(const std::string& path)
 {
+    if (!component_.lock())
+        return false;
+    return load_preset(read_preset(path));
+}
+
+bool preset_manager::load_preset(const preset_contents& contents)
+{
     const auto component = component_.lock();
     if (!component)
         return false;
-    const preset_contents contents = read_preset(path);
     if (contents.plugin_name && *contents.plugin_name != component->get_name())
         return false;
     if (!contents.parameters)

@@ -7,6 +7,8 @@
 
 namespace hv1 {
 
+struct preset_contents;
+
 // Finds the preset folder and reads, writes and deletes the preset files of
 // one component. Runs on the editor's thread.
 class preset_manager {
@@ -31,6 +33,8 @@ public:
     // reason receives its explanation. A file without a usable state is not
     // rejected (loading it will fail instead).
     bool check_preset(const std::string& path, std::string& reason);
+    // The same for a file already read (read_preset).
+    bool check_preset(const preset_contents& contents, std::string& reason);
 
     // Resets the component's parameters, sets those the file names, then
     // hands the file's state to the component. True when the state was
@@ -38,6 +42,9 @@ public:
     // failing one gave it (unchanged when the file is unusable or another
     // plug-in's).
     bool load_preset(const std::string& path);
+    // The same for a file already read (read_preset): a load that checks
+    // first applies the very contents it checked.
+    bool load_preset(const preset_contents& contents);
 
     // Writes the component as the named preset: preset_saved,
     // preset_not_written (also for a name that is no file name in the preset

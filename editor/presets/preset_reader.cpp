@@ -4,18 +4,42 @@
 #include <limits>
 
 #include <rapidjson/document.h>
+#include <rapidjson/encodedstream.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 
 #include "editor/presets/file_access.h"
+#include "editor/presets/json_depth_limit.h"
 #include "editor/presets/json_parse_stack.h"
+#include "editor/presets/json_pool_allocator.h"
 
 namespace hv1 {
 
 namespace {
 
-using json = rapidjson::Value;
-// rapidjson's document with a parse stack that is never null.
-using json_document = rapidjson::GenericDocument<rapidjson::UTF8<>, rapidjson::MemoryPoolAllocator<>,
-                                                 json_parse_stack_allocator>;
+// rapidjson's document with a parse stack that is never null and a pool
+// that throws when memory runs out.
+using json_document = rapidjson::GenericDocument<rapidjson::UTF8<>, json_pool_allocator, json_parse_stack_allocator>;
+using json = json_document::ValueType;
+
+// Builds the document from text with the standard grammar; false for text
+// that is no JSON or nests deeper than preset_nesting_limit, which is
+// refused at the first level too deep. The iterative parser keeps the
+// nesting off the call stack.
+bool parse_json(json_document& document, const std::string& text)
+{
+    bool parsed = false;
+    auto parse = [&](json_document& handler) {
+        rapidjson::MemoryStream memory(text.data(), text.size());
+        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> input(memory);
+        rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, json_parse_stack_allocator> reader;
+        json_depth_limit limited(handler, preset_nesting_limit);
+        parsed = !reader.Parse<rapidjson::kParseIterativeFlag>(input, limited).IsError();
+        return parsed;
+    };
+    document.Populate(parse);
+    return parsed;
+}
 
 const json* member(const json& object, const char* key)
 {
@@ -129,10 +153,7 @@ preset_contents parse_preset(const std::string& text)
 {
     preset_contents contents;
     json_document document;
-    // The standard grammar; the iterative parser only keeps deeply nested
-    // input from exhausting the stack.
-    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (document.HasParseError() || !document.IsObject())
+    if (!parse_json(document, text) || !document.IsObject())
         return contents;
     if (const json* name = member(document, "plugin_name"); name != nullptr && name->IsString())
         contents.plugin_name = text_of(name);

@@ -46,9 +46,18 @@ struct preset_contents {
 // 100 kB; a larger file is no preset and would only hold the editor up.
 inline constexpr std::size_t preset_file_limit = 4 * 1024 * 1024;
 
+// The deepest nesting of arrays and objects that is read: four times what
+// the writer makes (the object, "parameters", an element, a colour's
+// "param_value"), room for members added by hand. A file nested deeper is
+// no preset; refusing it at the first level beyond keeps one nested a
+// million deep from taking memory for every level.
+inline constexpr std::size_t preset_nesting_limit = 16;
+
 // Reads and parses a preset file with the JSON parser's standard grammar
 // (no comments, no trailing commas, no NaN). A file above preset_file_limit
-// reads as empty, without being read.
+// reads as empty, without being read; one nested deeper than
+// preset_nesting_limit reads as empty too. Throws std::bad_alloc when the
+// memory left cannot hold the parsed file.
 preset_contents read_preset(const std::string& path);
 
 // The same for a text already in memory.

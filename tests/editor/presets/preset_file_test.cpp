@@ -98,6 +98,38 @@ TEST(PresetText, MarksAnUnknownKindAndWritesNull)
     EXPECT_FALSE(parse_preset(text).state.has_value());
 }
 
+// The writer nests four deep at most: the object, "parameters", an element
+// and a colour's value. A file up to the nesting limit still reads, whatever
+// its ignored members hold; one level more, and a file nested as deep as
+// the size limit allows, read as nothing.
+TEST(PresetText, NestingBeyondTheLimitReadsAsNothing)
+{
+    test::component_fixture f;
+    const std::string text = compose_preset(*f.component);
+    const preset_contents deepest = parse_preset(text);
+    ASSERT_TRUE(deepest.parameters.has_value());
+    EXPECT_TRUE(deepest.parameters->back().value.argb.has_value());
+    EXPECT_TRUE(deepest.state.has_value());
+
+    // The preset with a member of arrays in arrays, `depth` deep with the object.
+    const auto nested = [&](std::size_t depth) {
+        return "{\"extra\":" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "," + text.substr(1);
+    };
+    const struct {
+        std::size_t depth;
+        bool read;
+    } cases[] = {
+        {preset_nesting_limit, true},
+        {preset_nesting_limit + 1, false},
+        {(preset_file_limit - text.size()) / 2, false},
+    };
+    for (const auto& c : cases) {
+        const preset_contents contents = parse_preset(nested(c.depth));
+        EXPECT_EQ(contents.state.has_value(), c.read) << c.depth;
+        EXPECT_EQ(contents.parameters.has_value(), c.read) << c.depth;
+    }
+}
+
 // "-?[0-9]+\.[0-9]{6}"
 bool is_fixed6(const std::string& text)
 {

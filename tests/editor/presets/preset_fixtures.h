@@ -120,10 +120,11 @@ protected:
 
     void TearDown() override { set_alert_presenter(nullptr); }
 
-    // The effect, initialised, with its view open.
-    std::shared_ptr<effect_with_view> make_effect()
+    // The effect (or a variant of it), initialised, with its view open.
+    template <typename Effect = effect_with_view>
+    std::shared_ptr<Effect> make_effect()
     {
-        auto effect = std::make_shared<effect_with_view>();
+        auto effect = std::make_shared<Effect>();
         effect->initialize(std::make_shared<recording_host>(effect));
         std::static_pointer_cast<fake_view>(effect->create_view())->opened = true;
         return effect;

@@ -10,7 +10,9 @@
 #include "editor/presets/preset_writer.h"
 #include "gui/controls/coptionmenu.h"
 #include "gui/controls/ctextedit.h"
+#include "editor/presets/preset_reader.h"
 #include "preset_fixtures.h"
+#include "support/address_space_limit.h"
 #include "support/file_size_limit.h"
 #include "support/unprivileged_files.h"
 
@@ -431,9 +433,7 @@ public:
 
 TEST_F(PresetLoadFlow, ALoadThatThrowsEndsWithTheAlertAndItsUndoStep)
 {
-    auto exhausted = std::make_shared<exhausted_effect>();
-    exhausted->initialize(std::make_shared<test::recording_host>(exhausted));
-    std::static_pointer_cast<test::fake_view>(exhausted->create_view())->opened = true;
+    auto exhausted = make_effect<exhausted_effect>();
     exhausted->set_state(look_a, false);
     exhausted->exhausted = true;
     effect = exhausted;
@@ -452,6 +452,44 @@ TEST_F(PresetLoadFlow, ALoadThatThrowsEndsWithTheAlertAndItsUndoStep)
     EXPECT_EQ(effect->get_state(), look_a);
 }
 
+// Two files just under the size limit whose documents need more memory than
+// is left: one nested as deep as its length allows, one holding two million
+// numbers (32 MB of values, on the parse stack and again in the document).
+// Loading either fails as an unusable file does, and the editor goes on.
+// The rooms are what the child may map beyond what it has. In each, the
+// parse stack of one file or both still fits and the document's pool does
+// not (measured: the numbers from 50 to 80 MB, the nesting, read without its
+// limit, from 70 to 95 MB): a pool that handed on a null block had the
+// values copied through it there.
+TEST_F(PresetLoadFlow, FilesTooBigForTheMemoryLeftAreRefused)
+{
+    if (!test::address_space_limit_works)
+        GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than any limit leaves";
+    const std::size_t depth = (preset_file_limit - 16) / 2;
+    std::string numbers = "[0";
+    while (numbers.size() + 3 <= preset_file_limit)
+        numbers += ",0";
+    numbers += "]";
+    const std::pair<const char*, std::string> cases[] = {
+        {"nested", "{\"parameters\":" + std::string(depth, '[') + std::string(depth, ']') + "}"},
+        {"numbers", numbers},
+    };
+    for (const auto& [what, text] : cases) {
+        ASSERT_LE(text.size(), preset_file_limit);
+        write_file("Big.json", text);
+        flows->refresh_preset_menu();
+        for (const unsigned long long room_mb : {56, 72, 88}) {
+            const test::limited_run run = test::run_with_address_space_limit(room_mb << 20, [&] {
+                choose("Big");
+                EXPECT_EQ(messages(), std::vector<std::string>{"Error loading preset"});
+                EXPECT_EQ(effect->get_state(), look_a);
+            });
+            EXPECT_TRUE(run.exited) << what << " with " << room_mb << " MB: killed by signal " << run.signal;
+            EXPECT_EQ(run.exit_code, 0) << what << " with " << room_mb << " MB";
+        }
+    }
+}
+
 class refusing_effect : public test::effect_with_view {
 public:
     bool is_state_rejected(const std::vector<std::uint8_t>&, bool, std::string& reason) override
@@ -467,10 +505,7 @@ TEST_F(PresetLoadFlow, ARejectedStateChangesNothingAndSaysWhy)
          {std::pair{language_english, "Cannot load preset: it is too new."},
           std::pair{language_german, "Preset kann nicht geladen werden: it is too new."}}) {
         presenter->alerts.clear();
-        auto refusing = std::make_shared<refusing_effect>();
-        refusing->initialize(std::make_shared<test::recording_host>(refusing));
-        std::static_pointer_cast<test::fake_view>(refusing->create_view())->opened = true;
-        effect = refusing;
+        effect = make_effect<refusing_effect>();
         const auto before = effect->get_state();
         build(language);
         name_field->setText("typed");
@@ -481,6 +516,27 @@ TEST_F(PresetLoadFlow, ARejectedStateChangesNothingAndSaysWhy)
         EXPECT_EQ(field(), placeholder);
         EXPECT_EQ(delete_enabled, 1);
     }
+}
+
+// Accepts every state, and while it checks one puts an unusable file in
+// place of "B.json".
+class rewriting_effect : public test::effect_with_view {
+public:
+    bool is_state_rejected(const std::vector<std::uint8_t>&, bool, std::string&) override
+    {
+        test::write_text(preset_folder() / "B.json", "{}");
+        return false;
+    }
+};
+
+TEST_F(PresetLoadFlow, TheLoadAppliesTheFileAsItWasChecked)
+{
+    effect = make_effect<rewriting_effect>();
+    build(language_english);
+    choose("B");
+    EXPECT_TRUE(presenter->alerts.empty());
+    EXPECT_EQ(effect->get_state(), look_b);
+    EXPECT_EQ(read_text(preset_folder() / "B.json"), "{}");
 }
 
 TEST_F(PresetLoadFlow, DeleteAsksAndRemovesTheCurrentEntry)

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace hv1::test {
+
+// AddressSanitizer and ThreadSanitizer reserve terabytes of address space
+// for their shadow memory: no address-space limit leaves them room to run.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool address_space_limit_works = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+inline constexpr bool address_space_limit_works = false;
+#else
+inline constexpr bool address_space_limit_works = true;
+#endif
+#else
+inline constexpr bool address_space_limit_works = true;
+#endif
+
+// How the child of run_with_address_space_limit ended.
+struct limited_run {
+    bool exited = false; // normally, by _exit
+    int exit_code = 0;   // 0 when its checks passed
+    int signal = 0;      // what killed it, when it did not exit
+};
+
+// The bytes of address space this process has mapped (VmSize); 0 when
+// /proc cannot tell.
+inline unsigned long long mapped_bytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmSize:", 0) == 0)
+            return std::stoull(line.substr(7)) * 1024; // in kB
+    return 0;
+}
+
+// The failures the running test has reported so far.
+inline int failures_so_far()
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    int failures = 0;
+    if (test != nullptr)
+        for (int i = 0; i < test->result()->total_part_count(); ++i)
+            failures += test->result()->GetTestPartResult(i).failed() ? 1 : 0;
+    return failures;
+}
+
+// Runs check() in a child process that may map only `room` bytes beyond
+// what it has mapped already: an allocation past that fails as on a
+// machine out of memory. The child's test failures are printed as usual and
+// make its exit code 1.
+inline limited_run run_with_address_space_limit(unsigned long long room, const std::function<void()>& check)
+{
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0)
+        return {};
+    if (child == 0) {
+        const unsigned long long mapped = mapped_bytes();
+        rlimit limit{};
+        ::getrlimit(RLIMIT_AS, &limit);
+        limit.rlim_cur = static_cast<rlim_t>(mapped + room);
+        if (mapped == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) {
+            std::fprintf(stderr, "cannot limit the address space\n");
+            std::fflush(nullptr);
+            ::_exit(2);
+        }
+        // Failures the test reported before the fork are the parent's.
+        const int before = failures_so_far();
+        check();
+        std::fflush(nullptr);
+        ::_exit(failures_so_far() > before ? 1 : 0);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status))
+        return {true, WEXITSTATUS(status), 0};
+    return {false, 0, WIFSIGNALED(status) ? WTERMSIG(status) : 0};
+}
+
+} // namespace hv1::test
