@@ -21,15 +21,15 @@ std::array<unsigned long, 256> channel_bits(unsigned long mask)
 
 } // namespace
 
-x11_pixel_format::x11_pixel_format(Display* display, int screen) : display_(display)
+x11_pixel_format::x11_pixel_format(Display* display, const x11_visual& visual) : display_(display)
 {
-    const Visual& visual = *DefaultVisual(display, screen);
-    if (visual.c_class == TrueColor || visual.c_class == DirectColor) {
-        red_ = channel_bits(visual.red_mask);
-        green_ = channel_bits(visual.green_mask);
-        blue_ = channel_bits(visual.blue_mask);
+    const Visual& v = *visual.get();
+    if (v.c_class == TrueColor || v.c_class == DirectColor) {
+        red_ = channel_bits(v.red_mask);
+        green_ = channel_bits(v.green_mask);
+        blue_ = channel_bits(v.blue_mask);
     } else {
-        allocate_cube(screen);
+        allocate_cube(visual);
     }
 }
 
@@ -39,10 +39,10 @@ x11_pixel_format::~x11_pixel_format()
         XFreeColors(display_, colormap_, palette_.data(), static_cast<int>(palette_.size()), 0);
 }
 
-void x11_pixel_format::allocate_cube(int screen)
+void x11_pixel_format::allocate_cube(const x11_visual& visual)
 {
-    colormap_ = DefaultColormap(display_, screen);
-    const int writable = DefaultVisual(display_, screen)->c_class;
+    colormap_ = visual.colormap();
+    const int writable = visual.get()->c_class;
     owns_colours_ = writable == PseudoColor || writable == GrayScale;
     // 6 levels a channel (216 colours) where the colormap has room, fewer
     // where other clients took it.
@@ -68,7 +68,7 @@ void x11_pixel_format::allocate_cube(int screen)
             XFreeColors(display_, colormap_, palette_.data(), static_cast<int>(palette_.size()), 0);
     }
     // No colours at all (a lost connection): everything black.
-    palette_.assign(1, BlackPixel(display_, screen));
+    palette_.assign(1, visual.black_pixel());
     levels_ = 1;
     owns_colours_ = false;
 }

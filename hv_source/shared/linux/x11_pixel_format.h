@@ -4,25 +4,25 @@
 #include <cstdint>
 #include <vector>
 
-#include "shared/linux/x11_display.h"
+#include "shared/linux/x11_visual.h"
 
 namespace hv1 {
 
-// How cairo's RGB24 pixels (0x00RRGGBB) become pixels of a screen that does
-// not take them as they are: a true-colour screen of another depth or
-// channel layout gets each channel scaled into its bits; a colour-mapped
-// one (8 bits) the colours of a small colour cube allocated in the screen's
-// default colormap (freed again when the format goes), ordered-dithered so
-// that gradients stay gradients.
+// How cairo's RGB24 pixels (0x00RRGGBB) become pixels of a visual that does
+// not take them as they are: a true-colour visual of another depth or
+// channel layout (or a DirectColor one loaded with ramps, x11_visual) gets
+// each channel scaled into its bits; a colour-mapped one (8 bits) the
+// colours of a small colour cube allocated in its colormap (freed again when
+// the format goes), ordered-dithered so that gradients stay gradients.
 class x11_pixel_format {
 public:
-    x11_pixel_format(Display* display, int screen);
+    x11_pixel_format(Display* display, const x11_visual& visual);
     ~x11_pixel_format();
 
     x11_pixel_format(const x11_pixel_format&) = delete;
     x11_pixel_format& operator=(const x11_pixel_format&) = delete;
 
-    // The screen's pixel for rgb at (x, y) of the picture.
+    // The visual's pixel for rgb at (x, y) of the picture.
     unsigned long pixel(std::uint32_t rgb, int x, int y) const
     {
         if (palette_.empty())
@@ -31,7 +31,7 @@ public:
     }
 
 private:
-    void allocate_cube(int screen);
+    void allocate_cube(const x11_visual& visual);
     unsigned long dithered(std::uint32_t rgb, int x, int y) const;
 
     Display* display_;
