@@ -77,13 +77,14 @@ Frame::Frame(IPlatformFrameCallback* frame, std::shared_ptr<hv1::x11_display> di
     attributes.bit_gravity = NorthWestGravity;
     attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask
                             | LeaveWindowMask | KeyPressMask | KeyReleaseMask;
-    window = XCreateWindow(x, parent, 0, 0, pixels(this->size.getWidth()), pixels(this->size.getHeight()), 0,
-                           CopyFromParent, InputOutput, CopyFromParent, CWBackPixmap | CWBitGravity | CWEventMask,
-                           &attributes);
+    const hv1::x11_visual& visual = this->display->visual();
+    const int width = static_cast<int>(this->size.getWidth());
+    const int height = static_cast<int>(this->size.getHeight());
+    window = visual.create_window(parent, {0, 0, width, height}, CWBackPixmap | CWBitGravity | CWEventMask,
+                                  attributes);
     this->display->add_target(window, topLevel, this);
     this->display->forward_keys(topLevel, window);
-    buffer = std::make_unique<hv1::x11_back_buffer>(this->display, window, static_cast<int>(this->size.getWidth()),
-                                                    static_cast<int>(this->size.getHeight()));
+    buffer = std::make_unique<hv1::x11_back_buffer>(this->display, window, visual, width, height);
     dirty.push_back(this->size);
     redrawTimer = loop->add_timer(std::chrono::milliseconds{0}, [this] { drawDirty(); });
     XMapWindow(x, window);

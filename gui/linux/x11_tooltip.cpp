@@ -65,18 +65,18 @@ void Tooltip::show(const std::string& text, int x, int y)
         top = y - kOffsetY / 2 - height; // above the pointer instead
     top = std::max(top, screen.y);
 
+    const hv1::x11_visual& visual = display->visual();
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
     attributes.event_mask = ExposureMask;
-    window = XCreateWindow(xdisplay, display->root(), left, top, static_cast<unsigned>(width),
-                           static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
-                           CWOverrideRedirect | CWEventMask, &attributes);
+    window = visual.create_window(display->root(), {left, top, width, height}, CWOverrideRedirect | CWEventMask,
+                                  attributes);
     const Atom type = display->atoms().net_wm_window_type_tooltip;
     XChangeProperty(xdisplay, window, display->atoms().net_wm_window_type, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&type), 1);
     display->add_target(window, window, this);
 
-    buffer = std::make_unique<hv1::x11_back_buffer>(display, window, width, height);
+    buffer = std::make_unique<hv1::x11_back_buffer>(display, window, visual, width, height);
     {
         const hv1::cairo_ptr context(cairo_create(buffer->surface()));
         cairo_t* cr = context.get();

@@ -12,15 +12,16 @@ namespace hv1 {
 
 namespace {
 
-// Whether cairo's RGB24 pixels are the screen's pixels as they are: 32 bits
-// per pixel, red, green and blue in the usual bytes.
-bool screen_takes_cairo_pixels(Display* display)
+// Whether cairo's RGB24 pixels are the visual's pixels as they are: true
+// colour (or DirectColor, which x11_visual loads with ramps), 32 bits per
+// pixel, red, green and blue in the usual bytes.
+bool takes_cairo_pixels(Display* display, const x11_visual& target)
 {
-    const int screen = DefaultScreen(display);
-    const Visual* visual = DefaultVisual(display, screen);
-    const int depth = DefaultDepth(display, screen);
-    if ((depth != 24 && depth != 32) || visual->red_mask != 0xff0000 || visual->green_mask != 0xff00
-        || visual->blue_mask != 0xff)
+    const Visual* visual = target.get();
+    const int depth = target.depth();
+    const bool true_colour = visual->c_class == TrueColor || visual->c_class == DirectColor;
+    if (!true_colour || (depth != 24 && depth != 32) || visual->red_mask != 0xff0000
+        || visual->green_mask != 0xff00 || visual->blue_mask != 0xff)
         return false;
     int count = 0;
     XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
@@ -42,16 +43,17 @@ void store(char* row, int x, unsigned long pixel)
 
 } // namespace
 
-x11_back_buffer::x11_back_buffer(std::shared_ptr<x11_display> display, Window target, int width, int height)
-    : display_(std::move(display)), target_(target)
+x11_back_buffer::x11_back_buffer(std::shared_ptr<x11_display> display, Window target, const x11_visual& visual,
+                                 int width, int height)
+    : display_(std::move(display)), target_(target), visual_(visual.get()), depth_(visual.depth())
 {
     Display* x = display_->get();
     // A GC only needs a drawable of the right depth and screen: the root
     // outlives any window of ours.
     gc_ = XCreateGC(x, display_->root(), 0, nullptr);
     XSetGraphicsExposures(x, gc_, False);
-    if (!screen_takes_cairo_pixels(x))
-        format_ = std::make_unique<x11_pixel_format>(x, DefaultScreen(x));
+    if (!takes_cairo_pixels(x, visual))
+        format_ = std::make_unique<x11_pixel_format>(x, visual);
     make(width, height);
 }
 
@@ -113,19 +115,18 @@ void x11_back_buffer::convert(int left, int top, int right, int bottom)
 void x11_back_buffer::make(int width, int height)
 {
     Display* x = display_->get();
-    const int screen = DefaultScreen(x);
     width_ = std::clamp(width, 1, 32767);
     height_ = std::clamp(height, 1, 32767);
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_);
     const auto w = static_cast<unsigned>(width_);
     const auto h = static_cast<unsigned>(height_);
-    const auto depth = static_cast<unsigned>(DefaultDepth(x, screen));
+    const auto depth = static_cast<unsigned>(depth_);
     if (!format_) {
         auto* pixels = reinterpret_cast<char*>(cairo_image_surface_get_data(surface_));
-        image_ = XCreateImage(x, DefaultVisual(x, screen), depth, ZPixmap, 0, pixels, w, h, 32,
+        image_ = XCreateImage(x, visual_, depth, ZPixmap, 0, pixels, w, h, 32,
                               cairo_image_surface_get_stride(surface_));
     } else {
-        image_ = XCreateImage(x, DefaultVisual(x, screen), depth, ZPixmap, 0, nullptr, w, h, 32, 0);
+        image_ = XCreateImage(x, visual_, depth, ZPixmap, 0, nullptr, w, h, 32, 0);
         if (image_ != nullptr) {
             converted_.assign(static_cast<std::size_t>(image_->bytes_per_line) * h, 0);
             image_->data = converted_.data();

@@ -12,15 +12,17 @@ namespace hv1 {
 
 // An off-screen copy of a window's content: drawn with cairo into an image
 // in our own memory, then copied to the window where it changed. On the
-// usual 24- and 32-bit true-colour screens the image's pixels are sent as
-// they are; on other screens (16-bit true colour, 8-bit colour maps) the
-// changed part is first turned into the screen's pixels. Nothing of cairo's
+// usual 24- and 32-bit true-colour visuals the image's pixels are sent as
+// they are; on others (16-bit true colour, 8-bit colour maps) the changed
+// part is first turned into the visual's pixels. Nothing of cairo's
 // is tied to the X connection. It can be released safely after the window
 // has died with its top-level window (detach first: nothing is copied to a
 // dead window).
 class x11_back_buffer {
 public:
-    x11_back_buffer(std::shared_ptr<x11_display> display, Window target, int width, int height);
+    // target: a window of visual, which has the depth of the screen's root.
+    x11_back_buffer(std::shared_ptr<x11_display> display, Window target, const x11_visual& visual, int width,
+                    int height);
     ~x11_back_buffer();
 
     x11_back_buffer(const x11_back_buffer&) = delete;
@@ -40,13 +42,15 @@ public:
 private:
     void make(int width, int height);
     void release();
-    // Turns the rectangle of the cairo image into the screen's pixels.
+    // Turns the rectangle of the cairo image into the visual's pixels.
     void convert(int left, int top, int right, int bottom);
 
     std::shared_ptr<x11_display> display_;
     Window target_;
+    Visual* visual_;
+    int depth_;
     GC gc_ = nullptr;
-    // Null where the screen takes cairo's pixels as they are.
+    // Null where the visual takes cairo's pixels as they are.
     std::unique_ptr<x11_pixel_format> format_;
     // Over the cairo image's pixels, or over converted_; owning neither.
     XImage* image_ = nullptr;

@@ -68,14 +68,13 @@ public:
         native_ = std::make_unique<x11_native_window>(display_, frame, screen, request.title, 0);
         const Window top = native_->handle();
 
+        const x11_visual& visual = display_->visual();
         XSetWindowAttributes attributes{};
         attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | KeyPressMask;
-        face_ = XCreateWindow(x, top, 0, 0, static_cast<unsigned>(layout_.width),
-                              static_cast<unsigned>(layout_.height), 0, CopyFromParent, InputOutput, CopyFromParent,
-                              CWEventMask, &attributes);
+        face_ = visual.create_window(top, {0, 0, layout_.width, layout_.height}, CWEventMask, attributes);
         display_->add_target(face_, top, this);
         display_->forward_keys(top, face_);
-        buffer_ = std::make_unique<x11_back_buffer>(display_, face_, layout_.width, layout_.height);
+        buffer_ = std::make_unique<x11_back_buffer>(display_, face_, visual, layout_.width, layout_.height);
         draw();
         // The face is in place before the window shows.
         XMapWindow(x, face_);

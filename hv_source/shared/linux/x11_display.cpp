@@ -180,10 +180,12 @@ x11_display::x11_display(Display* display) : display_(display), atoms_{}
     // In place of Xlib's default, which ends the process.
     XSetIOErrorExitHandler(display_, &on_connection_lost, this);
     atoms_ = intern_atoms(display_);
+    visual_.emplace(display_, x11_visual::choose(display_, DefaultScreen(display_)));
 }
 
 x11_display::~x11_display()
 {
+    visual_.reset();
     XCloseDisplay(display_);
     remove_own(display_);
 }

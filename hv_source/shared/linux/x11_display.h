@@ -8,8 +8,11 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
+
+#include "shared/linux/x11_visual.h"
 
 namespace hv1 {
 
@@ -65,6 +68,8 @@ public:
     Display* get() const { return display_; }
     Window root() const { return DefaultRootWindow(display_); }
     const atom_set& atoms() const { return atoms_; }
+    // What every window of this connection is made and drawn with.
+    const x11_visual& visual() const { return *visual_; }
 
     // The connection broke; see the class comment.
     bool lost() const { return lost_.load(std::memory_order_relaxed); }
@@ -109,6 +114,7 @@ private:
 
     Display* display_;
     atom_set atoms_;
+    std::optional<x11_visual> visual_; // goes before the connection closes
     std::atomic<bool> lost_{false};
     std::unordered_map<Window, registration> targets_;
     std::vector<Window> sessions_;

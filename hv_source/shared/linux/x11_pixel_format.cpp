@@ -1,6 +1,7 @@
 #include "shared/linux/x11_pixel_format.h"
 
 #include <bit>
+#include <cmath>
 
 namespace hv1 {
 
@@ -19,17 +20,45 @@ std::array<unsigned long, 256> channel_bits(unsigned long mask)
     return bits;
 }
 
+// Where each channel value lies among levels (the values, 0..255, that the
+// map holds for the cube's levels of one channel); stride: the palette
+// offset of one level.
+template <typename Steps>
+void place_between_levels(Steps& steps, const std::vector<double>& levels, unsigned stride)
+{
+    for (unsigned v = 0; v < 256; ++v) {
+        const double value = v;
+        // The nearest level at or below the value and the nearest above it;
+        // beyond either end, the end level alone.
+        std::size_t lower = levels.size();
+        std::size_t upper = levels.size();
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            if (levels[i] <= value && (lower == levels.size() || levels[i] > levels[lower]))
+                lower = i;
+            if (levels[i] > value && (upper == levels.size() || levels[i] < levels[upper]))
+                upper = i;
+        }
+        if (lower == levels.size())
+            lower = upper;
+        if (upper == levels.size())
+            upper = lower;
+        const double span = levels[upper] - levels[lower];
+        const auto share = span > 0 ? static_cast<unsigned>(std::lround(16 * (value - levels[lower]) / span)) : 0U;
+        steps[v] = {static_cast<unsigned>(lower) * stride, static_cast<unsigned>(upper) * stride, share};
+    }
+}
+
 } // namespace
 
-x11_pixel_format::x11_pixel_format(Display* display, int screen) : display_(display)
+x11_pixel_format::x11_pixel_format(Display* display, const x11_visual& visual) : display_(display)
 {
-    const Visual& visual = *DefaultVisual(display, screen);
-    if (visual.c_class == TrueColor || visual.c_class == DirectColor) {
-        red_ = channel_bits(visual.red_mask);
-        green_ = channel_bits(visual.green_mask);
-        blue_ = channel_bits(visual.blue_mask);
+    const Visual& v = *visual.get();
+    if (v.c_class == TrueColor || v.c_class == DirectColor) {
+        red_ = channel_bits(v.red_mask);
+        green_ = channel_bits(v.green_mask);
+        blue_ = channel_bits(v.blue_mask);
     } else {
-        allocate_cube(screen);
+        allocate_cube(visual);
     }
 }
 
@@ -39,15 +68,17 @@ x11_pixel_format::~x11_pixel_format()
         XFreeColors(display_, colormap_, palette_.data(), static_cast<int>(palette_.size()), 0);
 }
 
-void x11_pixel_format::allocate_cube(int screen)
+void x11_pixel_format::allocate_cube(const x11_visual& visual)
 {
-    colormap_ = DefaultColormap(display_, screen);
-    const int writable = DefaultVisual(display_, screen)->c_class;
+    colormap_ = visual.colormap();
+    const int writable = visual.get()->c_class;
     owns_colours_ = writable == PseudoColor || writable == GrayScale;
     // 6 levels a channel (216 colours) where the colormap has room, fewer
     // where other clients took it.
+    std::vector<XColor> held;
     for (unsigned long levels = 6; levels >= 2; --levels) {
         palette_.clear();
+        held.clear();
         bool complete = true;
         for (unsigned long r = 0; r < levels && complete; ++r)
             for (unsigned long g = 0; g < levels && complete; ++g)
@@ -56,35 +87,62 @@ void x11_pixel_format::allocate_cube(int screen)
                     colour.red = static_cast<unsigned short>(r * 65535 / (levels - 1));
                     colour.green = static_cast<unsigned short>(g * 65535 / (levels - 1));
                     colour.blue = static_cast<unsigned short>(b * 65535 / (levels - 1));
+                    // Answers with the colour the map holds: on a fixed map
+                    // the nearest it has.
                     complete = XAllocColor(display_, colormap_, &colour) != 0;
-                    if (complete)
+                    if (complete) {
                         palette_.push_back(colour.pixel);
+                        held.push_back(colour);
+                    }
                 }
         if (complete) {
             levels_ = levels;
+            measure_levels(held);
             return;
         }
         if (owns_colours_ && !palette_.empty())
             XFreeColors(display_, colormap_, palette_.data(), static_cast<int>(palette_.size()), 0);
     }
     // No colours at all (a lost connection): everything black.
-    palette_.assign(1, BlackPixel(display_, screen));
+    palette_.assign(1, visual.black_pixel());
     levels_ = 1;
     owns_colours_ = false;
+    measure_levels({XColor{}});
+}
+
+void x11_pixel_format::measure_levels(const std::vector<XColor>& held)
+{
+    // A channel's level i: the mean of what the map holds for it over the
+    // other channels' levels (on the maps met so far the same for all).
+    const std::size_t n = levels_;
+    std::vector<double> red(n, 0.0);
+    std::vector<double> green(n, 0.0);
+    std::vector<double> blue(n, 0.0);
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        red[i / (n * n)] += held[i].red;
+        green[(i / n) % n] += held[i].green;
+        blue[i % n] += held[i].blue;
+    }
+    const double per_level = 257.0 * static_cast<double>(n * n);
+    for (std::size_t i = 0; i < n; ++i) {
+        red[i] /= per_level;
+        green[i] /= per_level;
+        blue[i] /= per_level;
+    }
+    place_between_levels(red_steps_, red, static_cast<unsigned>(n * n));
+    place_between_levels(green_steps_, green, static_cast<unsigned>(n));
+    place_between_levels(blue_steps_, blue, 1);
 }
 
 unsigned long x11_pixel_format::dithered(std::uint32_t rgb, int x, int y) const
 {
-    // A 4 × 4 ordered dither: each channel goes to the level below or above
-    // it in the proportion of its distance to them.
-    static constexpr unsigned long bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-    const unsigned long threshold = bayer[y & 3][x & 3] * 255 + 127;
-    const auto level = [this, threshold](std::uint32_t value) {
-        return (value * (levels_ - 1) * 16 + threshold) / (255 * 16);
-    };
-    const unsigned long index =
-        (level((rgb >> 16) & 0xff) * levels_ + level((rgb >> 8) & 0xff)) * levels_ + level(rgb & 0xff);
-    return palette_[index];
+    // A 4 x 4 ordered dither: each channel takes the level above it at as
+    // many of the 16 thresholds as its share of the way there.
+    static constexpr unsigned bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    const unsigned threshold = bayer[y & 3][x & 3];
+    const auto take = [threshold](const step& s) { return threshold < s.upper_share ? s.upper : s.lower; };
+    return palette_[take(red_steps_[(rgb >> 16) & 0xff]) + take(green_steps_[(rgb >> 8) & 0xff])
+                    + take(blue_steps_[rgb & 0xff])];
 }
 
 } // namespace hv1

@@ -47,18 +47,16 @@ x11_native_window::x11_native_window(std::shared_ptr<x11_display> display, const
                                      const screen_rect& screen, const std::string& title, Window parent)
     : display_(std::move(display)), frame_(frame), screen_(screen)
 {
-    Display* x = display_->get();
+    const x11_visual& visual = display_->visual();
     XSetWindowAttributes attributes{};
-    attributes.background_pixel = BlackPixel(x, DefaultScreen(x));
+    attributes.background_pixel = visual.black_pixel();
     // Keys too: they reach the top-level when it has the focus and the
     // pointer is outside its content (x11_display::forward_keys).
     attributes.event_mask = StructureNotifyMask | KeyPressMask | KeyReleaseMask;
-    window_ = XCreateWindow(x, display_->root(), frame.x, frame.y, static_cast<unsigned>(frame.width),
-                            static_cast<unsigned>(frame.height), 0, CopyFromParent, InputOutput, CopyFromParent,
-                            CWBackPixel | CWEventMask, &attributes);
+    window_ = visual.create_window(display_->root(), frame, CWBackPixel | CWEventMask, attributes);
     display_->add_target(window_, window_, this);
     set_properties(title, parent);
-    XFlush(x);
+    XFlush(display_->get());
 }
 
 void x11_native_window::set_properties(const std::string& title, Window parent)
