@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 
@@ -135,26 +136,24 @@ bool render_job::apply(const std::vector<parameter_setting>& settings, std::vect
 render_job::editor_render render_job::render_in_editor(const chart::png_samples& input, chart::png_samples& output,
                                                        std::string& error)
 {
-    using test::syslog_capture;
     // The plug-in's session says in the log when its window is open, and
     // why not when it cannot open it.
     constexpr std::string_view opened = "GUI window: open.";
     constexpr std::string_view failures[] = {"No parent window handle.", "No view window handle.",
                                              "No window created.", "Preview worker cannot start."};
-    const std::size_t opened_before = syslog_capture::count(opened);
-    std::size_t failures_before[std::size(failures)];
-    for (std::size_t i = 0; i < std::size(failures); ++i)
-        failures_before[i] = syslog_capture::count(failures[i]);
+    const std::size_t earlier = test::syslog_capture::lines().size();
 
     instance_->press_open_gui();
     if (!render(input, output, error))
         return editor_render::render_failed;
-    if (syslog_capture::count(opened) > opened_before)
+    const std::vector<std::string> logged = test::syslog_capture::lines();
+    const auto session = std::span(logged).subspan(std::min(earlier, logged.size()));
+    if (std::ranges::find(session, opened) != session.end())
         return editor_render::done;
     error = "the editor could not open";
-    for (std::size_t i = 0; i < std::size(failures); ++i)
-        if (syslog_capture::count(failures[i]) > failures_before[i]) {
-            error += ": the plug-in logged \"" + std::string(failures[i]) + "\"";
+    for (const std::string& line : session)
+        if (std::ranges::find(failures, line) != std::end(failures)) {
+            error += ": the plug-in logged \"" + line + "\"";
             break;
         }
     return editor_render::editor_not_opened;
