@@ -6,6 +6,11 @@
 // makes the wake-up call only when some worker is actually asleep. The loops
 // themselves are lent by the pool (parallel_loop.h): starting one allocates
 // nothing, and takes a lock only to wake a sleeping worker.
+//
+// Where threads are rationed (a process limit, an address space too small
+// for another stack) the pool keeps the workers that did start, none at
+// worst, and never tries again: every loop still runs to its end, its caller
+// doing what no worker takes.
 #include "shared/dispatch.h"
 
 #include <sched.h>
@@ -26,6 +31,7 @@
 #endif
 
 #include "shared/linux/parallel_loop.h"
+#include "shared/linux/worker_starter.h"
 
 namespace hv1 {
 
@@ -84,14 +90,27 @@ unsigned allowed_processors()
     return std::thread::hardware_concurrency();
 }
 
+std::thread start_std_thread(std::function<void()> body)
+{
+    return std::thread(std::move(body));
+}
+
+constinit std::atomic<detail::worker_starter> chosen_starter{start_std_thread};
+
 class worker_pool {
 public:
-    worker_pool()
+    explicit worker_pool(detail::worker_starter start) noexcept
     {
-        const unsigned threads = std::max(1U, allowed_processors());
-        workers_.reserve(threads);
-        for (unsigned i = 0; i < threads; ++i)
-            workers_.emplace_back([this] { serve(); });
+        // A thread that cannot start ends the starting: the ones before it
+        // serve, and the vector, its room reserved, keeps every one of them
+        // joinable for the destructor.
+        try {
+            const unsigned threads = std::max(1U, allowed_processors());
+            workers_.reserve(threads);
+            for (unsigned i = 0; i < threads; ++i)
+                workers_.push_back(start([this] { serve(); }));
+        } catch (const std::exception&) {
+        }
     }
 
     ~worker_pool()
@@ -227,7 +246,7 @@ constinit std::atomic<bool> pool_gone{false};
 constinit std::atomic<std::size_t> thread_limit{0};
 
 struct pool_holder {
-    worker_pool pool;
+    worker_pool pool{chosen_starter.load(std::memory_order_acquire)};
     ~pool_holder() { pool_gone.store(true, std::memory_order_release); }
 };
 
@@ -247,7 +266,7 @@ void dispatch_apply(std::size_t count, const std::function<void(std::size_t)>& w
         return;
     const std::size_t limit = thread_limit.load(std::memory_order_relaxed);
     worker_pool* pool = count > 1 && limit != 1 ? shared_pool() : nullptr;
-    if (pool == nullptr) {
+    if (pool == nullptr || pool->size() == 0) {
         for (std::size_t i = 0; i < count; ++i)
             work(i);
         return;
@@ -266,6 +285,11 @@ void set_dispatch_thread_limit(std::size_t threads) noexcept
 std::size_t dispatch_thread_limit() noexcept
 {
     return thread_limit.load(std::memory_order_relaxed);
+}
+
+void detail::set_worker_starter(worker_starter starter) noexcept
+{
+    chosen_starter.store(starter != nullptr ? starter : start_std_thread, std::memory_order_release);
 }
 
 } // namespace hv1
