@@ -25,12 +25,17 @@ namespace {
 // As many links as the kernel follows in one path.
 constexpr int max_links = 40;
 
-std::string failure(const std::string& path, std::string_view what, int code)
+std::string failure(const std::string& path, std::string_view what, std::string_view reason)
 {
     std::string text = "cannot write ";
     if (!what.empty())
         text.append(what).append(" ");
-    return text + path + ": " + std::strerror(code);
+    return text.append(path).append(": ").append(reason);
+}
+
+std::string failure(const std::string& path, std::string_view what, int code)
+{
+    return failure(path, what, std::string_view(std::strerror(code)));
 }
 
 // Every byte through fd; 0 or the errno of the first failure.
@@ -149,9 +154,12 @@ bool write_whole_file(const std::string& path, std::span<const std::uint8_t> byt
         return code == 0;
     }
     struct stat existing {};
-    // Refused ones go on to replace_file, which refuses all but regular files.
-    const bool stream = devices == device_output::written_in_place && ::stat(path.c_str(), &existing) == 0 &&
-                        !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode);
+    const bool stream =
+        ::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode);
+    if (stream && devices == device_output::refused) {
+        error = failure(path, what, "not a regular file");
+        return false;
+    }
     if (stream) {
         const int code = write_in_place(path, bytes);
         if (code != 0)

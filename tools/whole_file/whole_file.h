@@ -32,7 +32,8 @@ namespace hv1::tools {
 // reason>" in error ("cannot write <path>: ..." when what is empty).
 enum class device_output {
     written_in_place, // devices and pipes as described above
-    refused,          // only a regular file (or an own descriptor) is written, as the plug-in writes its files
+    refused,          // only a regular file (or an own descriptor) is written, as the plug-in writes its files:
+                      // any other is refused at once, "not a regular file"
 };
 bool write_whole_file(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error,
                       std::string_view what = {}, device_output devices = device_output::written_in_place);

@@ -130,7 +130,7 @@ TEST(OfxRenderLut, OnlyARegularFileIsWrittenAndNothingIsWaitedOn)
     for (const std::string& path : paths) {
         const command_result run = run_ofx_render({"--lut", path}, folder);
         EXPECT_EQ(run.exit_code, 2) << path;
-        EXPECT_NE(run.error_output.find("cannot write the LUT file"), std::string::npos) << run.error_output;
+        EXPECT_EQ(run.error_output, "ofx_render: cannot write the LUT file " + path + ": not a regular file\n");
     }
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
     if (has_full_device) {
