@@ -3,30 +3,16 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstring>
-#include <string_view>
+#include <optional>
 
 #include "chart/colour_chart.h"
 #include "engine/velmora_parameters.h"
+#include "setting_text/setting_text.h"
 #include "setting_text/switch_value.h"
 #include "shared/linux/cutils_linux.h"
 
 namespace hv1::look_sheet {
-
-namespace {
-
-std::string_view trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
-} // namespace
 
 look_renderer::look_renderer(const std::string& resources_dir)
 {
@@ -64,13 +50,13 @@ std::shared_ptr<image> look_renderer::render(const lattice& lut, const image& so
 bool apply_setting_text(const std::string& text, look_settings& settings, std::string& error, std::string& note)
 {
     note.clear();
-    const auto equals = text.find('=');
-    if (equals == std::string::npos) {
+    const std::optional<tools::setting_text> setting = tools::split_setting(text);
+    if (!setting) {
         error = fmt::format("\"{}\": expected Name=value", text);
         return false;
     }
-    const std::string name(trimmed(std::string_view(text).substr(0, equals)));
-    const std::string_view number = trimmed(std::string_view(text).substr(equals + 1));
+    const std::string& name = setting->name;
+    const std::string& number = setting->value;
 
     const velmora_parameter_spec* spec = find_velmora_parameter(name);
     if (spec == nullptr) {
@@ -89,19 +75,16 @@ bool apply_setting_text(const std::string& text, look_settings& settings, std::s
         return true;
     }
 
-    float value = 0.0f;
-    const char* end = number.data() + number.size();
-    const auto [stop, status] = std::from_chars(number.data(), end, value);
-    if (number.empty() || status != std::errc() || stop != end || !std::isfinite(value)) {
+    const std::optional<double> read = tools::number_value(number);
+    if (!read) {
         error = fmt::format("\"{}\": \"{}\" is not a number", name, number);
         return false;
     }
-
-    const float limited = std::clamp(value, spec->min, spec->max);
-    if (limited != value)
-        note = fmt::format("\"{}\": {} limited to {}", name, value, limited);
-    value = limited;
-    set_look_setting(settings, spec->name, value);
+    // As a host hands the effect a number: limited, then the float nearest.
+    const double limited = std::clamp(*read, double{spec->min}, double{spec->max});
+    if (limited != *read)
+        note = fmt::format("\"{}\": {} limited to {}", name, *read, limited);
+    set_look_setting(settings, spec->name, static_cast<float>(limited));
     return true;
 }
 

@@ -1,7 +1,6 @@
 #include "setting_text/switch_value.h"
 
-#include <charconv>
-#include <system_error>
+#include "setting_text/setting_text.h"
 
 namespace hv1::tools {
 
@@ -11,12 +10,10 @@ std::optional<bool> switch_value(std::string_view text)
         return true;
     if (text == "off" || text == "false")
         return false;
-    double number = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, status] = std::from_chars(text.data(), end, number);
-    if (text.empty() || status != std::errc{} || stop != end || (number != 0.0 && number != 1.0))
+    const std::optional<double> number = number_value(text);
+    if (!number || (*number != 0.0 && *number != 1.0))
         return std::nullopt;
-    return number == 1.0;
+    return *number == 1.0;
 }
 
 } // namespace hv1::tools
