@@ -24,12 +24,12 @@ TEST(LookSheetCommand, SaysWhatIsWrongAndExitsWithItsCode)
         int exit_status;
         const char* says;
     } cases[] = {
-        {{"--frobnicate"}, 2, "look_sheet: unknown option --frobnicate\n"},
-        {{"--frobnicate", "x", "--out", "/dev/null"}, 2, "look_sheet: unknown option --frobnicate\n"},
-        {{"--out"}, 2, "look_sheet: --out needs a value\n"},
-        {{"--out", "/dev/null", "--set", "Global Bypass=7"}, 2,
+        {{"--frobnicate"}, 1, "look_sheet: unknown option --frobnicate\n"},
+        {{"--frobnicate", "x", "--out", "/dev/null"}, 1, "look_sheet: unknown option --frobnicate\n"},
+        {{"--out"}, 1, "look_sheet: --out needs a value\n"},
+        {{"--out", "/dev/null", "--set", "Global Bypass=7"}, 1,
          "look_sheet: \"Global Bypass\" takes on or off, not \"7\"\n"},
-        {{"--out", "/dev/full", "--set", "Sky Strength=10"}, 1,
+        {{"--out", "/dev/full", "--set", "Sky Strength=10"}, 2,
          "look_sheet: cannot write /dev/full: No space left on device\n"},
     };
     for (const auto& c : cases) {

@@ -263,7 +263,8 @@ bool read_png_samples(const std::string& path, png_samples& picture, std::string
     return ok;
 }
 
-bool write_png_samples(const png_samples& picture, const std::string& path, std::string& error)
+bool encode_png_samples(const png_samples& picture, const std::string& path, std::vector<std::uint8_t>& encoded,
+                        std::string& error)
 {
     const std::uint64_t row_bytes = std::uint64_t{picture.width} * 4 * (picture.bit_depth == 16 ? 2 : 1);
     if ((picture.bit_depth != 8 && picture.bit_depth != 16) || picture.width == 0 || picture.height == 0 ||
@@ -274,8 +275,7 @@ bool write_png_samples(const png_samples& picture, const std::string& path, std:
     std::vector<png_bytep> rows(picture.height);
     for (std::uint32_t y = 0; y < picture.height; ++y)
         rows[y] = const_cast<png_bytep>(picture.bytes.data() + y * row_bytes);
-    // Encoded in memory first: the file is then written in one piece.
-    std::vector<std::uint8_t> encoded;
+    encoded.clear();
     encoded.reserve(picture.bytes.size() / 2);
     png_failure failure;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, on_png_error, on_png_warning);
@@ -286,7 +286,14 @@ bool write_png_samples(const png_samples& picture, const std::string& path, std:
         error = "cannot write " + path + ": " + (failure.message[0] != 0 ? failure.message : "out of memory");
         return false;
     }
-    return tools::write_whole_file(path, encoded, error);
+    return true;
+}
+
+bool write_png_samples(const png_samples& picture, const std::string& path, std::string& error)
+{
+    // Encoded in memory first: the file is then written in one piece.
+    std::vector<std::uint8_t> encoded;
+    return encode_png_samples(picture, path, encoded, error) && tools::write_whole_file(path, encoded, error);
 }
 
 } // namespace hv1::chart

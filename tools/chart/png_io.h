@@ -44,4 +44,9 @@ bool read_png_samples(const std::string& path, png_samples& picture, std::string
 // Writes samples as an RGBA PNG of their bit depth.
 bool write_png_samples(const png_samples& picture, const std::string& path, std::string& error);
 
+// The PNG file write_png_samples writes, in memory; path only names the
+// file in the error.
+bool encode_png_samples(const png_samples& picture, const std::string& path, std::vector<std::uint8_t>& encoded,
+                        std::string& error);
+
 } // namespace hv1::chart

@@ -13,12 +13,11 @@
 // the editor takes the size it gets on the screen of $DISPLAY (on a 1920 x
 // 1080 screen 1728 x 923 points, tall enough for the whole panel), and is
 // still drawn headless.
-// Exit codes: 0 done, 1 wrong arguments, 2 the PNG could not be written,
-// 3 the editor could not be opened or drawn.
+// The exit codes are every tool's (exit_codes.h).
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,13 +26,17 @@
 #include "editor_picture/editor_frames.h"
 #include "editor_picture/host_session.h"
 #include "gui/render.h"
+#include "tool_main/exit_codes.h"
+#include "tool_main/guarded_main.h"
 #include "whole_file/whole_file.h"
 
 namespace {
 
-constexpr int exit_usage = 1;
-constexpr int exit_file = 2;
-constexpr int exit_editor = 3;
+using hv1::tools::exit_done;
+using hv1::tools::exit_editor;
+using hv1::tools::exit_effect;
+using hv1::tools::exit_file;
+using hv1::tools::exit_usage;
 
 constexpr const char* usage_text =
     "usage: editor_picture --out <png> [--scale <pixels per point>] [--screen-size]\n";
@@ -50,7 +53,7 @@ int run(const std::string& out, double scale, bool screen_size)
     std::string error;
     if (!session.apply(hv1::editor_picture::chart_look(), error)) {
         std::fprintf(stderr, "editor_picture: %s\n", error.c_str());
-        return exit_editor;
+        return exit_effect;
     }
     if (!session.open(hv1::editor_picture::make_headless_window())) {
         std::fprintf(stderr, "editor_picture: the editor did not open its frame\n");
@@ -60,12 +63,12 @@ int run(const std::string& out, double scale, bool screen_size)
     const auto picture = hv1::editor_picture::render_headless(*session.frame(), scale);
     if (!picture) {
         std::fprintf(stderr, "editor_picture: the frame could not be drawn\n");
-        return exit_editor;
+        return exit_effect;
     }
     const std::vector<std::uint8_t> png = hv1::gui::encode_png(picture);
     if (png.empty()) {
         std::fprintf(stderr, "editor_picture: the picture could not be encoded as a PNG\n");
-        return exit_editor;
+        return exit_effect;
     }
     if (!hv1::tools::write_whole_file(out, png, error)) {
         std::fprintf(stderr, "editor_picture: %s\n", error.c_str());
@@ -74,54 +77,53 @@ int run(const std::string& out, double scale, bool screen_size)
     const hv1::rect size = session.window_rect();
     std::fprintf(hv1::tools::report_stream(out), "editor_picture: %d x %d points at %g pixels per point: %s\n",
                  size.width, size.height, scale, out.c_str());
-    return 0;
+    return exit_done;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::string out;
-    double scale = 1.;
-    bool screen_size = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(usage_text, stdout);
-            return 0;
+    return hv1::tools::guarded_main("editor_picture", [&] {
+        std::string out;
+        double scale = 1.;
+        bool screen_size = false;
+        for (int i = 1; i < argc; ++i) {
+            const std::string_view arg = argv[i];
+            if (arg == "--help" || arg == "-h") {
+                std::fputs(usage_text, stdout);
+                std::fputs(hv1::tools::exit_codes_text, stdout);
+                return exit_done;
+            }
+            if (arg == "--screen-size") {
+                screen_size = true;
+                continue;
+            }
+            if (arg != "--out" && arg != "--scale") {
+                std::fprintf(stderr, "editor_picture: unknown option %s\n%s", argv[i], usage_text);
+                return exit_usage;
+            }
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "editor_picture: %s needs a value\n%s", argv[i], usage_text);
+                return exit_usage;
+            }
+            const char* value = argv[++i];
+            if (arg == "--out") {
+                out = value;
+                continue;
+            }
+            char* end = nullptr;
+            scale = std::strtod(value, &end);
+            if (end == value || *end != '\0' || !(scale > 0.) || scale > 8.) {
+                std::fprintf(stderr, "editor_picture: --scale wants a number above 0 and at most 8, not \"%s\"\n",
+                             value);
+                return exit_usage;
+            }
         }
-        if (arg == "--screen-size") {
-            screen_size = true;
-            continue;
-        }
-        if (arg != "--out" && arg != "--scale") {
-            std::fprintf(stderr, "editor_picture: unknown option %s\n%s", argv[i], usage_text);
+        if (out.empty()) {
+            std::fputs(usage_text, stderr);
             return exit_usage;
         }
-        if (i + 1 >= argc) {
-            std::fprintf(stderr, "editor_picture: %s needs a value\n%s", argv[i], usage_text);
-            return exit_usage;
-        }
-        const char* value = argv[++i];
-        if (arg == "--out") {
-            out = value;
-            continue;
-        }
-        char* end = nullptr;
-        scale = std::strtod(value, &end);
-        if (end == value || *end != '\0' || !(scale > 0.) || scale > 8.) {
-            std::fprintf(stderr, "editor_picture: --scale wants a number above 0 and at most 8, not \"%s\"\n", value);
-            return exit_usage;
-        }
-    }
-    if (out.empty()) {
-        std::fputs(usage_text, stderr);
-        return exit_usage;
-    }
-    try {
         return run(out, scale, screen_size);
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "editor_picture: %s\n", failure.what());
-        return exit_editor;
-    }
+    });
 }

@@ -8,11 +8,9 @@
 //       the legend goes to standard output
 //
 // DIR holds the 18 resource lattices (".bin"); it defaults to the folder the
-// build generates them in.
+// build generates them in. The exit codes are every tool's (exit_codes.h).
 
 #include <cstdio>
-#include <cstdlib>
-#include <exception>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -23,6 +21,8 @@
 #include "look_sheet/directions.h"
 #include "look_sheet/look_render.h"
 #include "look_sheet/sheet.h"
+#include "tool_main/exit_codes.h"
+#include "tool_main/guarded_main.h"
 #include "whole_file/whole_file.h"
 
 #ifndef LOOK_SHEET_DEFAULT_LUT_DIR
@@ -41,6 +41,7 @@ constexpr const char* usage =
 constexpr std::size_t sheet_columns = 5;
 
 struct options {
+    bool help = false;
     std::string resources = LOOK_SHEET_DEFAULT_LUT_DIR;
     std::vector<std::string> settings;
     std::string out;
@@ -53,8 +54,8 @@ bool parse(int argc, char** argv, options& o)
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::fputs(usage, stdout);
-            std::exit(0);
+            o.help = true;
+            return true;
         }
         std::string* target = arg == "--resources"        ? &o.resources
                               : arg == "--out"            ? &o.out
@@ -115,7 +116,7 @@ int render_settings(const look_renderer& renderer, const options& o)
 {
     look_settings settings = default_look_settings();
     if (!settings_from(o.settings, settings))
-        return 2;
+        return tools::exit_usage;
     std::string caption;
     for (const std::string& text : o.settings)
         caption += (caption.empty() ? "" : ", ") + text;
@@ -125,7 +126,7 @@ int render_settings(const look_renderer& renderer, const options& o)
         {"Chart", chart},
         {caption.empty() ? "Default settings" : caption, look_renderer::render(renderer.compose(settings), *chart)},
     };
-    return write(*compose_sheet(tiles, 2), o.out) ? 0 : 1;
+    return write(*compose_sheet(tiles, 2), o.out) ? tools::exit_done : tools::exit_file;
 }
 
 int render_all_directions(const look_renderer& renderer, const options& o)
@@ -136,7 +137,7 @@ int render_all_directions(const look_renderer& renderer, const options& o)
         std::filesystem::create_directories(target, failed);
         if (failed) {
             std::fprintf(stderr, "look_sheet: cannot create %s: %s\n", target.c_str(), failed.message().c_str());
-            return 1;
+            return tools::exit_file;
         }
         target /= "all_directions.png";
     }
@@ -155,24 +156,26 @@ int render_all_directions(const look_renderer& renderer, const options& o)
         std::printf("tile %2zu: %s\n         %s; blends %s\n", tiles.size(), direction.label.c_str(), listed.c_str(),
                     direction.lattice.c_str());
     }
-    return write(*compose_sheet(tiles, sheet_columns), target.string()) ? 0 : 1;
+    return write(*compose_sheet(tiles, sheet_columns), target.string()) ? tools::exit_done : tools::exit_file;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    options o;
-    if (!parse(argc, argv, o))
-        return 2;
-    try {
+    return tools::guarded_main("look_sheet", [&] {
+        options o;
+        if (!parse(argc, argv, o))
+            return tools::exit_usage;
+        if (o.help) {
+            std::fputs(usage, stdout);
+            std::fputs(tools::exit_codes_text, stdout);
+            return tools::exit_done;
+        }
         const look_renderer renderer(o.resources);
         for (const std::string& name : renderer.unusable_resources())
             std::fprintf(stderr, "look_sheet: %s missing or unusable in \"%s\"; its direction shows no change\n",
                          name.c_str(), o.resources.c_str());
         return o.out.empty() ? render_all_directions(renderer, o) : render_settings(renderer, o);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "look_sheet: %s\n", e.what());
-        return 1;
-    }
+    });
 }

@@ -16,13 +16,11 @@
 // the toolbar's close button ("Reset and close GUI") discards them. It needs
 // a desktop (DISPLAY); without one nothing is written.
 //
-// Files are written only once everything has been rendered. Exit codes: 0
-// done, 1 wrong arguments or parameter values, 2 a file could not be read or
-// written, 3 the plug-in could not be loaded or failed to render, 4 the
-// editor could not open.
+// Files are written only once everything has been rendered and encoded. The
+// exit codes are every tool's (exit_codes.h).
 
 #include <cstdio>
-#include <exception>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,15 +29,19 @@
 #include "chart/png_io.h"
 #include "editor/lut/lut_writers.h"
 #include "ofx_render/render_job.h"
+#include "setting_text/setting_text.h"
 #include "shared/linux/desktop.h"
+#include "tool_main/exit_codes.h"
+#include "tool_main/guarded_main.h"
 #include "whole_file/whole_file.h"
 
 namespace {
 
-constexpr int exit_usage = 1;
-constexpr int exit_file = 2;
-constexpr int exit_plugin = 3;
-constexpr int exit_editor = 4;
+using hv1::tools::exit_done;
+using hv1::tools::exit_editor;
+using hv1::tools::exit_file;
+using hv1::tools::exit_usage;
+constexpr int exit_plugin = hv1::tools::exit_effect;
 
 constexpr const char* usage_text =
     "usage: ofx_render --out <png> [--in <png>] [--before <png>] [--lut <cube or 3dl>] [--set \"Name=value\"]...\n"
@@ -53,9 +55,7 @@ constexpr const char* usage_text =
     "  --bundle  the plug-in module (default: the velmoraofx bundle of this build)\n"
     "  --gui     open the editor on the picture first (needs a desktop: DISPLAY); the picture and the LUT\n"
     "            are made once its window has closed: its close box keeps the edits, the toolbar's close\n"
-    "            button (\"Reset and close GUI\") discards them\n"
-    "exit codes: 0 done, 1 wrong arguments, 2 a file not read or written, 3 the plug-in failed,\n"
-    "            4 the editor could not open\n";
+    "            button (\"Reset and close GUI\") discards them\n";
 
 struct options {
     bool help = false;
@@ -67,18 +67,6 @@ struct options {
     bool gui = false;
     std::vector<hv1::tools::parameter_setting> settings;
 };
-
-// Splits "Name=value" at its last equals sign; the value is checked against
-// the parameter when it is set.
-bool parse_setting(std::string_view text, hv1::tools::parameter_setting& setting)
-{
-    const auto equals = text.rfind('=');
-    if (equals == std::string_view::npos || equals == 0 || equals + 1 == text.size())
-        return false;
-    setting.name = std::string(text.substr(0, equals));
-    setting.value = std::string(text.substr(equals + 1));
-    return true;
-}
 
 // Where the value of an option that takes one goes; null for any other.
 std::string* value_of(std::string_view arg, options& o)
@@ -122,12 +110,12 @@ bool parse(int argc, char** argv, options& o)
             *target = value;
             continue;
         }
-        hv1::tools::parameter_setting setting;
-        if (!parse_setting(value, setting)) {
+        const std::optional<hv1::tools::setting_text> setting = hv1::tools::split_setting(value);
+        if (!setting) {
             std::fprintf(stderr, "ofx_render: --set wants \"Name=value\", not \"%s\"\n", value);
             return false;
         }
-        o.settings.push_back(std::move(setting));
+        o.settings.push_back(*setting);
     }
     if (o.gui && o.out.empty()) {
         std::fprintf(stderr, "ofx_render: --gui needs --out\n");
@@ -163,35 +151,27 @@ int lut_text(hv1::tools::render_job& job, const std::string& path, std::string& 
     return 0;
 }
 
+// The files of a run, encoded: written only once all of them are.
+struct encoded_files {
+    std::vector<std::uint8_t> before;
+    std::vector<std::uint8_t> out;
+};
+
 // As the editor's export writes it: a regular file replaced whole, never a
 // FIFO or a device, which could hold the program up; the program's own
 // descriptors are written through.
-bool write_lut(const std::string& path, const std::string& text)
+bool write_file(const std::string& path, std::span<const std::uint8_t> bytes, std::string_view what,
+                hv1::tools::device_output devices)
 {
     std::string error;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    if (hv1::tools::write_whole_file(path, {bytes, text.size()}, error, "the LUT file",
-                                     hv1::tools::device_output::refused))
+    if (hv1::tools::write_whole_file(path, bytes, error, what, devices))
         return true;
     std::fprintf(stderr, "ofx_render: %s\n", error.c_str());
     return false;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int run(const options& o)
 {
-    options o;
-    const bool parsed = parse(argc, argv, o);
-    if (o.help) {
-        std::fputs(usage_text, stdout);
-        return 0;
-    }
-    if (!parsed) {
-        std::fputs(usage_text, stderr);
-        return exit_usage;
-    }
-
     // The editor opens before anything is written, or nothing is.
     if (o.gui)
         if (const std::string reason = hv1::desktop_unreachable_reason(); !reason.empty()) {
@@ -212,7 +192,7 @@ int main(int argc, char** argv)
 
     hv1::chart::png_samples output;
     std::string lut;
-    try {
+    {
         hv1::tools::render_job job(o.bundle);
         std::vector<std::string> notes;
         const bool applied = job.apply(o.settings, notes, error);
@@ -237,20 +217,41 @@ int main(int argc, char** argv)
         if (!o.lut.empty())
             if (const int code = lut_text(job, o.lut, lut); code != 0)
                 return code;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "ofx_render: %s\n", e.what());
-        return exit_plugin;
     }
 
-    if (!o.out.empty() && !o.before.empty() && !hv1::chart::write_png_samples(input, o.before, error)) {
+    encoded_files files;
+    const bool encoded = o.out.empty() ||
+                         ((o.before.empty() || hv1::chart::encode_png_samples(input, o.before, files.before, error)) &&
+                          hv1::chart::encode_png_samples(output, o.out, files.out, error));
+    if (!encoded) {
         std::fprintf(stderr, "ofx_render: %s\n", error.c_str());
         return exit_file;
     }
-    if (!o.out.empty() && !hv1::chart::write_png_samples(output, o.out, error)) {
-        std::fprintf(stderr, "ofx_render: %s\n", error.c_str());
-        return exit_file;
-    }
-    if (!o.lut.empty() && !write_lut(o.lut, lut))
-        return exit_file;
-    return 0;
+    using hv1::tools::device_output;
+    const auto* lut_bytes = reinterpret_cast<const std::uint8_t*>(lut.data());
+    const bool written =
+        (o.out.empty() || o.before.empty() || write_file(o.before, files.before, {}, device_output::written_in_place)) &&
+        (o.out.empty() || write_file(o.out, files.out, {}, device_output::written_in_place)) &&
+        (o.lut.empty() || write_file(o.lut, {lut_bytes, lut.size()}, "the LUT file", device_output::refused));
+    return written ? exit_done : exit_file;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return hv1::tools::guarded_main("ofx_render", [&] {
+        options o;
+        const bool parsed = parse(argc, argv, o);
+        if (o.help) {
+            std::fputs(usage_text, stdout);
+            std::fputs(hv1::tools::exit_codes_text, stdout);
+            return exit_done;
+        }
+        if (!parsed) {
+            std::fputs(usage_text, stderr);
+            return exit_usage;
+        }
+        return run(o);
+    });
 }

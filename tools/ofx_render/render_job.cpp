@@ -4,12 +4,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string_view>
 
 #include "chart/png_io.h"
+#include "setting_text/setting_text.h"
 #include "setting_text/switch_value.h"
 #include "testing/hosts/common/syslog_capture.h"
 
@@ -41,16 +43,11 @@ std::string format_number(double v)
     return std::string(text, written.ptr);
 }
 
-// The value as a number: all of the text, not NaN (an infinity is beyond
-// every range, and limited like any such number).
-std::optional<double> number_in(const std::string& text)
+// The plug-in's memory error is the run's: the memory ran out.
+void throw_if_out_of_memory(OfxStatus status)
 {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, status] = std::from_chars(text.data(), end, value);
-    if (text.empty() || status != std::errc{} || stop != end || std::isnan(value))
-        return std::nullopt;
-    return value;
+    if (status == kOfxStatErrMemory)
+        throw std::bad_alloc();
 }
 
 // PNG rows run top to bottom, OpenFX rows bottom to top.
@@ -88,6 +85,7 @@ render_job::render_job(const std::string& module) : host_(module_path(module))
 {
     host_.start();
     instance_ = host_.create_instance();
+    throw_if_out_of_memory(instance_->create_status());
     if (instance_->create_status() != kOfxStatOK)
         throw std::runtime_error("the plug-in could not create an instance (status " +
                                  std::to_string(instance_->create_status()) + ")");
@@ -117,7 +115,7 @@ bool render_job::apply(const std::vector<parameter_setting>& settings, std::vect
         }
 
         const bool whole = p->kind() == param_kind::integer;
-        std::optional<double> value = number_in(setting.value);
+        const std::optional<double> value = number_value(setting.value);
         if (!value || (whole && std::isfinite(*value) && std::trunc(*value) != *value)) {
             error = quoted + " takes " + (whole ? "a whole number" : "a number") + ", not \"" + setting.value + "\"";
             return false;
@@ -173,6 +171,7 @@ bool render_job::render(const chart::png_samples& input, chart::png_samples& out
     copy_rows(input.bytes.data(), row_bytes, input.height, source);
 
     const OfxStatus status = instance_->render(source, result);
+    throw_if_out_of_memory(status);
     if (status != kOfxStatOK) {
         error = "the plug-in's render action failed (status " + std::to_string(status) + ")";
         return false;
@@ -202,6 +201,7 @@ bool render_job::lattice(lut_argb_variable& lut, std::string& error)
                 source.set((r * edge + g) * edge + b, 0, {r / 16.0, g / 16.0, b / 16.0, 1.0});
 
     const OfxStatus status = instance_->render(source, result);
+    throw_if_out_of_memory(status);
     if (status != kOfxStatOK) {
         error = "the plug-in's render action failed (status " + std::to_string(status) + ")";
         return false;

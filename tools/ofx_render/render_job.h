@@ -10,6 +10,7 @@
 
 #include "chart/png_io.h"
 #include "engine/lut_exporter.h"
+#include "setting_text/setting_text.h"
 #include "shared/image.h"
 #include "testing/hosts/ofx/test_host.h"
 
@@ -17,14 +18,13 @@ namespace hv1::tools {
 
 // A host parameter's name and its value as given: a number, or for a
 // switch on, off, true or false.
-struct parameter_setting {
-    std::string name;
-    std::string value;
-};
+using parameter_setting = setting_text;
 
 // A frame of any pixel format as 8-bit RGBA samples (the chart, for one).
 chart::png_samples chart_samples(const image& picture);
 
+// The plug-in's memory error (when it creates the instance or renders) is
+// thrown as std::bad_alloc: the memory of the run ran out.
 class render_job {
 public:
     // Loads and describes the bundle's module (empty: the bundle of this

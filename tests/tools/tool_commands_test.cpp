@@ -1,0 +1,150 @@
+// What the three tools (ofx_render, look_sheet, editor_picture) have in
+// common on their command lines: one set of exit codes, one rule for a
+// setting, and one answer when the memory runs out.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "shared/linux/spawn_capture.h"
+#include "support/address_space_limit.h"
+#include "support/temp_dir.h"
+#include "tool_main/exit_codes.h"
+
+namespace hv1 {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct tool {
+    const char* name;
+    const char* path;
+    // The arguments that make it write its one picture to out.
+    std::vector<std::string> (*writing_to)(const std::string& out);
+};
+
+const tool tools[] = {
+    {"ofx_render", OFX_RENDER_PATH, [](const std::string& out) { return std::vector<std::string>{"--out", out}; }},
+    {"look_sheet", LOOK_SHEET_PATH,
+     [](const std::string& out) { return std::vector<std::string>{"--set", "Sky Strength=60", "--out", out}; }},
+    {"editor_picture", EDITOR_PICTURE_PATH,
+     [](const std::string& out) { return std::vector<std::string>{"--out", out}; }},
+};
+
+// Runs a tool as a shell does, within an address space of room_kb kilobytes
+// (0: no limit); its error output comes with its standard output.
+captured_run run_tool(const tool& t, std::vector<std::string> arguments, unsigned long room_kb = 0)
+{
+    const std::string limit = room_kb == 0 ? "unlimited" : std::to_string(room_kb);
+    arguments.insert(arguments.begin(), {"-c", "ulimit -v \"$0\" && exec \"$@\" 2>&1", limit, t.path});
+    return run_capturing("sh", arguments, [] {}).value_or(captured_run{});
+}
+
+TEST(ToolCommands, EveryToolEndsWithTheCodesItsHelpLists)
+{
+    const test::temp_dir folder;
+    for (const tool& t : tools) {
+        SCOPED_TRACE(t.name);
+        const captured_run help = run_tool(t, {"--help"});
+        EXPECT_EQ(help.exit_status, tools::exit_done);
+        EXPECT_NE(help.output.find(tools::exit_codes_text), std::string::npos) << help.output;
+
+        const captured_run unknown = run_tool(t, {"--frobnicate"});
+        EXPECT_EQ(unknown.exit_status, tools::exit_usage) << unknown.output;
+        EXPECT_NE(unknown.output.find(std::string(t.name) + ": unknown option --frobnicate\n"), std::string::npos)
+            << unknown.output;
+
+        const captured_run without_value = run_tool(t, {"--out"});
+        EXPECT_EQ(without_value.exit_status, tools::exit_usage) << without_value.output;
+
+        if (fs::is_character_file("/dev/full")) {
+            const captured_run full = run_tool(t, t.writing_to("/dev/full"));
+            EXPECT_EQ(full.exit_status, tools::exit_file) << full.output;
+            EXPECT_NE(full.output.find(std::string(t.name) + ": cannot write /dev/full: No space left on device\n"),
+                      std::string::npos)
+                << full.output;
+        }
+    }
+}
+
+TEST(ToolCommands, BothToolsThatTakeSettingsReadThemByOneRule)
+{
+    const test::temp_dir folder;
+    const struct {
+        const char* setting;
+        bool taken;
+    } cases[] = {
+        {"Sky Strength=60", true},
+        {" Sky Strength=60", true},
+        {"Sky Strength = 60\t", true},
+        {"Global Bypass= on", true},
+        {"Global Bypass=1", true},
+        {"Sky Strength=inf", true}, // beyond the range: limited, with a note
+        {"Sky Strength=", false},
+        {"=60", false},
+        {"Sky Strength", false},
+        {"Sky Strength=6 0", false},
+        {"Sky Strength=nan", false},
+        {"Sky Strength=60=70", false},
+        {"Global Bypass=7", false},
+        {"SkyStrength=60", false},
+    };
+    for (const tool& t : {tools[0], tools[1]}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(t.name) + " --set \"" + c.setting + "\"");
+            const std::string out = folder.file(std::string(t.name) + ".png");
+            const captured_run run = run_tool(t, {"--set", c.setting, "--out", out});
+            EXPECT_EQ(run.exit_status, c.taken ? tools::exit_done : tools::exit_usage) << run.output;
+            EXPECT_EQ(fs::exists(out), c.taken);
+            fs::remove(out);
+        }
+    }
+}
+
+// Every room from too little to load the program to enough for its work:
+// each run ends with its picture, or says it ran out of memory and writes
+// nothing; none ends by a signal.
+TEST(ToolCommands, RunningOutOfMemoryIsOneLineAndWritesNothing)
+{
+    if (!test::address_space_limit_works)
+        GTEST_SKIP() << "the sanitizers' address-space use leaves a limit no meaning";
+    const struct {
+        const tool& t;
+        unsigned long from_mb;
+        unsigned long to_mb;
+        unsigned long step_kb;
+    } sweeps[] = {
+        {tools[0], 12, 48, 1024},
+        {tools[1], 12, 140, 4096},
+        {tools[2], 12, 220, 6144},
+    };
+    for (const auto& sweep : sweeps) {
+        const test::temp_dir folder;
+        const std::string out = folder.file("picture.png");
+        int out_of_memory = 0;
+        int done = 0;
+        for (unsigned long room = sweep.from_mb << 10; room <= sweep.to_mb << 10; room += sweep.step_kb) {
+            SCOPED_TRACE(std::string(sweep.t.name) + " in " + std::to_string(room) + " kB");
+            const captured_run run = run_tool(sweep.t, sweep.t.writing_to(out), room);
+            ASSERT_NE(run.exit_status, -1) << "ended by a signal: " << run.output;
+            if (run.exit_status == tools::exit_done) {
+                ++done;
+                EXPECT_TRUE(fs::exists(out));
+                fs::remove(out);
+            } else if (run.output.find("error while loading shared libraries") == std::string::npos) {
+                // Too little room to load the program at all is the loader's to say.
+                ++out_of_memory;
+                EXPECT_EQ(run.exit_status, tools::exit_out_of_memory);
+                EXPECT_EQ(run.output, std::string(sweep.t.name) + ": out of memory\n");
+            }
+            EXPECT_TRUE(fs::is_empty(folder.path())) << "a file was left";
+        }
+        EXPECT_GT(out_of_memory, 0) << sweep.t.name << ": the memory never ran out";
+        EXPECT_GT(done, 0) << sweep.t.name << ": no room was enough";
+    }
+}
+
+} // namespace
+} // namespace hv1
