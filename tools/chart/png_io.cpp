@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <cctype>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -33,6 +34,17 @@ public:
 };
 
 constexpr std::uint64_t png_max_edge = 0x7fffffff; // the format's limit
+
+// libpng says so in its message when its memory ran out ("Out of memory",
+// "insufficient memory"): that is the program's memory, thrown as such.
+void throw_if_memory(const char* message)
+{
+    std::string text(message);
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (text.find("memory") != std::string::npos)
+        throw std::bad_alloc();
+}
 
 } // namespace
 
@@ -78,6 +90,7 @@ bool write_png(const image& picture, const std::string& path, std::string& error
     png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png.record);
     std::vector<std::uint8_t> encoded(size);
     if (png_image_write_to_memory(&png.record, encoded.data(), &size, 0, rgba.data(), 0, nullptr) == 0) {
+        throw_if_memory(png.record.message);
         error = "cannot write " + path + ": " + png.record.message;
         return false;
     }
@@ -89,6 +102,7 @@ std::shared_ptr<image> read_png(const std::string& path, std::string& error)
 {
     png_image_guard png;
     if (png_image_begin_read_from_file(&png.record, path.c_str()) == 0) {
+        throw_if_memory(png.record.message);
         error = "cannot read " + path + ": " + png.record.message;
         return nullptr;
     }
@@ -102,6 +116,7 @@ std::shared_ptr<image> read_png(const std::string& path, std::string& error)
     }
     std::vector<std::uint8_t> rgba(size);
     if (png_image_finish_read(&png.record, nullptr, rgba.data(), 0, nullptr) == 0) {
+        throw_if_memory(png.record.message);
         error = "cannot read " + path + ": " + png.record.message;
         return nullptr;
     }
@@ -254,10 +269,13 @@ bool read_png_samples(const std::string& path, png_samples& picture, std::string
         png_set_sig_bytes(png, sizeof signature);
         ok = read_samples(png, info, file.get(), picture, rows, layout_error);
     }
+    const bool made = info != nullptr;
     png_destroy_read_struct(&png, &info, nullptr);
+    if (!ok && layout_error.empty() && (!made || failure.message[0] == 0))
+        throw std::bad_alloc(); // libpng's structures could not be made
     if (!ok) {
-        error = "cannot read " + path + ": " +
-                (!layout_error.empty() ? layout_error : failure.message[0] != 0 ? failure.message : "out of memory");
+        throw_if_memory(failure.message);
+        error = "cannot read " + path + ": " + (!layout_error.empty() ? layout_error : failure.message);
         picture = {};
     }
     return ok;
@@ -281,9 +299,13 @@ bool encode_png_samples(const png_samples& picture, const std::string& path, std
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, on_png_error, on_png_warning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     const bool ok = info != nullptr && write_samples(png, info, encoded, picture, rows);
+    const bool made = info != nullptr;
     png_destroy_write_struct(&png, &info);
+    if (!ok && (!made || failure.message[0] == 0))
+        throw std::bad_alloc(); // libpng's structures could not be made
     if (!ok) {
-        error = "cannot write " + path + ": " + (failure.message[0] != 0 ? failure.message : "out of memory");
+        throw_if_memory(failure.message);
+        error = "cannot write " + path + ": " + failure.message;
         return false;
     }
     return true;

@@ -2,7 +2,9 @@
 
 // PNG files for the tools: frames of any pixel format written as 8-bit RGBA,
 // and PNG files read back as float ARGB frames; or a PNG's samples as they
-// are stored, 8 or 16 bits per channel.
+// are stored, 8 or 16 bits per channel. Where the memory runs out, ours or
+// libpng's, they throw std::bad_alloc; every other failure is a false (or
+// null) result with the reason.
 
 #include <cstdint>
 #include <memory>

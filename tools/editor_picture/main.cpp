@@ -15,6 +15,8 @@
 // still drawn headless.
 // The exit codes are every tool's (exit_codes.h).
 
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,7 +29,9 @@
 #include "editor_picture/host_session.h"
 #include "gui/render.h"
 #include "tool_main/exit_codes.h"
+#include "tool_main/font_configuration.h"
 #include "tool_main/guarded_main.h"
+#include "tool_main/room.h"
 #include "whole_file/whole_file.h"
 
 namespace {
@@ -46,6 +50,7 @@ int run(const std::string& out, double scale, bool screen_size)
     // No desktop: screens measure nothing, so the editor takes its smallest size.
     if (!screen_size)
         unsetenv("DISPLAY");
+    hv1::tools::load_font_configuration();
     hv1::register_velmora_ui();
     hv1::editor_picture::use_editor_frames_factory();
 
@@ -60,6 +65,11 @@ int run(const std::string& out, double scale, bool screen_size)
         return exit_editor;
     }
     session.pass();
+    // The picture, its PNG and room to spare for drawing the text, or no
+    // drawing at all: fontconfig crashes where it runs out in a lookup.
+    const hv1::rect size = session.window_rect();
+    const double picture_bytes = std::ceil(size.width * scale) * std::ceil(size.height * scale) * 4;
+    hv1::tools::ensure_room(static_cast<std::size_t>(2 * picture_bytes) + (std::size_t{16} << 20));
     const auto picture = hv1::editor_picture::render_headless(*session.frame(), scale);
     if (!picture) {
         std::fprintf(stderr, "editor_picture: the frame could not be drawn\n");
@@ -74,7 +84,6 @@ int run(const std::string& out, double scale, bool screen_size)
         std::fprintf(stderr, "editor_picture: %s\n", error.c_str());
         return exit_file;
     }
-    const hv1::rect size = session.window_rect();
     std::fprintf(hv1::tools::report_stream(out), "editor_picture: %d x %d points at %g pixels per point: %s\n",
                  size.width, size.height, scale, out.c_str());
     return exit_done;

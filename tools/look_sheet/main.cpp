@@ -22,6 +22,7 @@
 #include "look_sheet/look_render.h"
 #include "look_sheet/sheet.h"
 #include "tool_main/exit_codes.h"
+#include "tool_main/font_configuration.h"
 #include "tool_main/guarded_main.h"
 #include "whole_file/whole_file.h"
 
@@ -172,6 +173,7 @@ int main(int argc, char** argv)
             std::fputs(tools::exit_codes_text, stdout);
             return tools::exit_done;
         }
+        tools::load_font_configuration(); // for the tiles' captions
         const look_renderer renderer(o.resources);
         for (const std::string& name : renderer.unusable_resources())
             std::fprintf(stderr, "look_sheet: %s missing or unusable in \"%s\"; its direction shows no change\n",

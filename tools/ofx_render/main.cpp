@@ -32,6 +32,7 @@
 #include "setting_text/setting_text.h"
 #include "shared/linux/desktop.h"
 #include "tool_main/exit_codes.h"
+#include "tool_main/font_configuration.h"
 #include "tool_main/guarded_main.h"
 #include "whole_file/whole_file.h"
 
@@ -178,6 +179,8 @@ int run(const options& o)
             std::fprintf(stderr, "ofx_render: the editor could not open: %s\n", reason.c_str());
             return exit_editor;
         }
+    if (o.gui)
+        hv1::tools::load_font_configuration(); // the editor's text
 
     std::string error;
     hv1::chart::png_samples input;
