@@ -21,8 +21,9 @@ std::array<unsigned long, 256> channel_bits(unsigned long mask)
 }
 
 // Where each channel value lies among levels (the values, 0..255, that the
-// map holds for the cube's levels of one channel); stride: the palette
-// offset of one level.
+// map holds for one channel's levels); stride: what one level up adds to
+// the pixel (true colour: the lowest bit of the channel's field) or to its
+// palette offset (a colour cube).
 template <typename Steps>
 void place_between_levels(Steps& steps, const std::vector<double>& levels, unsigned stride)
 {
@@ -53,12 +54,18 @@ void place_between_levels(Steps& steps, const std::vector<double>& levels, unsig
 x11_pixel_format::x11_pixel_format(Display* display, const x11_visual& visual) : display_(display)
 {
     const Visual& v = *visual.get();
-    if (v.c_class == TrueColor || v.c_class == DirectColor) {
+    const bool true_colour = v.c_class == TrueColor || v.c_class == DirectColor;
+    // 16 bits (5-6-5) round close enough; 8 bits (3-3-2, blue's levels 85
+    // apart) tint greys and band gradients unless dithered.
+    dithers_ = !true_colour || visual.depth() <= 8;
+    if (!true_colour) {
+        allocate_cube(visual);
+    } else if (dithers_) {
+        measure_channel_levels(visual);
+    } else {
         red_ = channel_bits(v.red_mask);
         green_ = channel_bits(v.green_mask);
         blue_ = channel_bits(v.blue_mask);
-    } else {
-        allocate_cube(visual);
     }
 }
 
@@ -66,6 +73,50 @@ x11_pixel_format::~x11_pixel_format()
 {
     if (owns_colours_)
         XFreeColors(display_, colormap_, palette_.data(), static_cast<int>(palette_.size()), 0);
+}
+
+void x11_pixel_format::measure_channel_levels(const x11_visual& visual)
+{
+    const Visual& v = *visual.get();
+    struct channel {
+        unsigned long mask;
+        unsigned short XColor::*intensity;
+        channel_steps& steps;
+    };
+    const std::array<channel, 3> channels{{{v.red_mask, &XColor::red, red_steps_},
+                                           {v.green_mask, &XColor::green, green_steps_},
+                                           {v.blue_mask, &XColor::blue, blue_steps_}}};
+    // Every level of every channel (its field's value, the other fields 0),
+    // asked in one request. A server need not hold the linear ramp (Xvfb's
+    // 3-bit levels are k * 255 / 7 rounded to 8 bits); where the request
+    // fails, the ramp set here stays.
+    std::vector<XColor> held;
+    for (const channel& c : channels) {
+        if (c.mask == 0)
+            continue;
+        const int shift = std::countr_zero(c.mask);
+        const unsigned long top = c.mask >> shift;
+        for (unsigned long k = 0; k <= top; ++k) {
+            XColor colour{};
+            colour.pixel = k << shift;
+            colour.*c.intensity = static_cast<unsigned short>(k * 65535 / top);
+            held.push_back(colour);
+        }
+    }
+    XQueryColors(display_, visual.colormap(), held.data(), static_cast<int>(held.size()));
+
+    std::size_t next = 0;
+    for (const channel& c : channels) {
+        if (c.mask == 0)
+            continue; // no bits: the steps stay 0
+        const int shift = std::countr_zero(c.mask);
+        const std::size_t count = (c.mask >> shift) + 1;
+        std::vector<double> levels;
+        levels.reserve(count);
+        for (std::size_t k = 0; k < count; ++k)
+            levels.push_back(held[next++].*c.intensity / 257.0);
+        place_between_levels(c.steps, levels, 1U << shift);
+    }
 }
 
 void x11_pixel_format::allocate_cube(const x11_visual& visual)
@@ -141,8 +192,9 @@ unsigned long x11_pixel_format::dithered(std::uint32_t rgb, int x, int y) const
     static constexpr unsigned bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
     const unsigned threshold = bayer[y & 3][x & 3];
     const auto take = [threshold](const step& s) { return threshold < s.upper_share ? s.upper : s.lower; };
-    return palette_[take(red_steps_[(rgb >> 16) & 0xff]) + take(green_steps_[(rgb >> 8) & 0xff])
-                    + take(blue_steps_[rgb & 0xff])];
+    const unsigned long level = take(red_steps_[(rgb >> 16) & 0xff]) + take(green_steps_[(rgb >> 8) & 0xff])
+                                + take(blue_steps_[rgb & 0xff]);
+    return palette_.empty() ? level : palette_[level];
 }
 
 } // namespace hv1
