@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -103,9 +105,16 @@ TEST(ToolCommands, BothToolsThatTakeSettingsReadThemByOneRule)
     }
 }
 
+std::string content_of(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // Every room from too little to load the program to enough for its work:
-// each run ends with its picture, or says it ran out of memory and writes
-// nothing; none ends by a signal.
+// each run ends with the picture it makes without a limit, or says it ran
+// out of memory and writes nothing; none ends by a signal. ofx_render's
+// rooms include those where its worker threads cannot all start.
 TEST(ToolCommands, RunningOutOfMemoryIsOneLineAndWritesNothing)
 {
     if (!test::address_space_limit_works)
@@ -116,13 +125,16 @@ TEST(ToolCommands, RunningOutOfMemoryIsOneLineAndWritesNothing)
         unsigned long to_mb;
         unsigned long step_kb;
     } sweeps[] = {
-        {tools[0], 12, 48, 1024},
+        {tools[0], 12, 112, 2048},
         {tools[1], 12, 140, 4096},
         {tools[2], 12, 220, 6144},
     };
     for (const auto& sweep : sweeps) {
         const test::temp_dir folder;
         const std::string out = folder.file("picture.png");
+        ASSERT_EQ(run_tool(sweep.t, sweep.t.writing_to(out)).exit_status, tools::exit_done) << sweep.t.name;
+        const std::string unlimited = content_of(out);
+        fs::remove(out);
         int out_of_memory = 0;
         int done = 0;
         for (unsigned long room = sweep.from_mb << 10; room <= sweep.to_mb << 10; room += sweep.step_kb) {
@@ -131,7 +143,7 @@ TEST(ToolCommands, RunningOutOfMemoryIsOneLineAndWritesNothing)
             ASSERT_NE(run.exit_status, -1) << "ended by a signal: " << run.output;
             if (run.exit_status == tools::exit_done) {
                 ++done;
-                EXPECT_TRUE(fs::exists(out));
+                EXPECT_TRUE(content_of(out) == unlimited) << "not the picture made without a limit";
                 fs::remove(out);
             } else if (run.output.find("error while loading shared libraries") == std::string::npos) {
                 // Too little room to load the program at all is the loader's to say.
