@@ -19,7 +19,9 @@
 // Files are written only once everything has been rendered and encoded. The
 // exit codes are every tool's (exit_codes.h).
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,9 +42,9 @@ namespace {
 
 using hv1::tools::exit_done;
 using hv1::tools::exit_editor;
+using hv1::tools::exit_effect;
 using hv1::tools::exit_file;
 using hv1::tools::exit_usage;
-constexpr int exit_plugin = hv1::tools::exit_effect;
 
 constexpr const char* usage_text =
     "usage: ofx_render --out <png> [--in <png>] [--before <png>] [--lut <cube or 3dl>] [--set \"Name=value\"]...\n"
@@ -141,26 +143,19 @@ int lut_text(hv1::tools::render_job& job, const std::string& path, std::string& 
     hv1::lut_argb_variable lut;
     if (!job.lattice(lut, error)) {
         std::fprintf(stderr, "ofx_render: %s\n", error.c_str());
-        return exit_plugin;
+        return exit_effect;
     }
     text = path.ends_with(".3dl") ? hv1::threedl_lut_file_text(lut, path, {}, {})
                                   : hv1::cube_lut_file_text(lut, path, {}, {});
     if (text.empty()) {
         std::fprintf(stderr, "ofx_render: the plug-in's lattice is no LUT\n");
-        return exit_plugin;
+        return exit_effect;
     }
     return 0;
 }
 
-// The files of a run, encoded: written only once all of them are.
-struct encoded_files {
-    std::vector<std::uint8_t> before;
-    std::vector<std::uint8_t> out;
-};
-
-// As the editor's export writes it: a regular file replaced whole, never a
-// FIFO or a device, which could hold the program up; the program's own
-// descriptors are written through.
+// One of the run's files, whole or not at all (write_whole_file); the
+// reason on standard error when it cannot be written.
 bool write_file(const std::string& path, std::span<const std::uint8_t> bytes, std::string_view what,
                 hv1::tools::device_output devices)
 {
@@ -174,13 +169,13 @@ bool write_file(const std::string& path, std::span<const std::uint8_t> bytes, st
 int run(const options& o)
 {
     // The editor opens before anything is written, or nothing is.
-    if (o.gui)
+    if (o.gui) {
         if (const std::string reason = hv1::desktop_unreachable_reason(); !reason.empty()) {
             std::fprintf(stderr, "ofx_render: the editor could not open: %s\n", reason.c_str());
             return exit_editor;
         }
-    if (o.gui)
         hv1::tools::load_font_configuration(); // the editor's text
+    }
 
     std::string error;
     hv1::chart::png_samples input;
@@ -210,11 +205,11 @@ int run(const options& o)
             const editor_render rendered = job.render_in_editor(input, output, error);
             if (rendered != editor_render::done) {
                 std::fprintf(stderr, "ofx_render: %s\n", error.c_str());
-                return rendered == editor_render::editor_not_opened ? exit_editor : exit_plugin;
+                return rendered == editor_render::editor_not_opened ? exit_editor : exit_effect;
             }
         } else if (!o.out.empty() && !job.render(input, output, error)) {
             std::fprintf(stderr, "ofx_render: %s\n", error.c_str());
-            return exit_plugin;
+            return exit_effect;
         }
         // After the editor: the LUT holds the look it left.
         if (!o.lut.empty())
@@ -222,19 +217,23 @@ int run(const options& o)
                 return code;
     }
 
-    encoded_files files;
+    // Every file encoded before any is written.
+    std::vector<std::uint8_t> before_png;
+    std::vector<std::uint8_t> out_png;
     const bool encoded = o.out.empty() ||
-                         ((o.before.empty() || hv1::chart::encode_png_samples(input, o.before, files.before, error)) &&
-                          hv1::chart::encode_png_samples(output, o.out, files.out, error));
+                         ((o.before.empty() || hv1::chart::encode_png_samples(input, o.before, before_png, error)) &&
+                          hv1::chart::encode_png_samples(output, o.out, out_png, error));
     if (!encoded) {
         std::fprintf(stderr, "ofx_render: %s\n", error.c_str());
         return exit_file;
     }
+    // A LUT goes, as the editor's export writes it, only to a regular file
+    // (or one of the program's own descriptors).
     using hv1::tools::device_output;
     const auto* lut_bytes = reinterpret_cast<const std::uint8_t*>(lut.data());
     const bool written =
-        (o.out.empty() || o.before.empty() || write_file(o.before, files.before, {}, device_output::written_in_place)) &&
-        (o.out.empty() || write_file(o.out, files.out, {}, device_output::written_in_place)) &&
+        (o.out.empty() || o.before.empty() || write_file(o.before, before_png, {}, device_output::written_in_place)) &&
+        (o.out.empty() || write_file(o.out, out_png, {}, device_output::written_in_place)) &&
         (o.lut.empty() || write_file(o.lut, {lut_bytes, lut.size()}, "the LUT file", device_output::refused));
     return written ? exit_done : exit_file;
 }
