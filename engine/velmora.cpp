@@ -55,33 +55,44 @@ std::shared_ptr<iview_v1> velmora::create_view()
 
 void velmora::create_shared_luts()
 {
-    // call_once also makes a second thread that initialises its first
-    // component at the same time wait until the set is complete.
-    static std::once_flag once;
-    std::call_once(once, [] {
-        luts = std::make_shared<velmora_luts>();
-        look_tables::shared(); // made here so that the first rebuild does not wait for it
-        lut_init_done.store(true);
-    });
+    // Not std::call_once: it runs its function inside the C library's
+    // pthread_once, and an exception (std::bad_alloc while the lattices are
+    // read) cannot unwind through that frame in a bundle that carries its own
+    // unwinder: the host would be aborted. Under this lock a second thread
+    // that initialises its first component at the same time still waits
+    // until the set is complete, and a set-up that threw leaves nothing
+    // behind, so the next component tries again.
+    if (lut_init_done.load())
+        return;
+    static std::mutex creating;
+    const std::lock_guard lock(creating);
+    if (lut_init_done.load())
+        return;
+    auto made = std::make_shared<velmora_luts>();
+    look_tables::shared(); // made here so that the first rebuild does not wait for it
+    luts = std::move(made);
+    lut_init_done.store(true);
 }
 
 void velmora::init_component()
 {
     const std::shared_ptr<icomponent_v1> self = shared_from_this();
     const std::weak_ptr<icomponent_v1> weak = self;
+    // Kept only once everything is made: a component whose initialisation
+    // ran out of memory part way has no settings, not some of them.
+    std::array<std::shared_ptr<iparameter_v1>, velmora_parameter_count> made;
     for (std::size_t i = 0; i < velmora_parameters.size(); ++i) {
         const velmora_parameter_spec& spec = velmora_parameters[i];
-        std::shared_ptr<iparameter_v1> parameter;
         if (spec.kind == parameter_kind::bypass)
-            parameter = std::make_shared<velmora_bypass_parameter>(weak, spec.name, spec.default_value != 0.0f);
+            made[i] = std::make_shared<velmora_bypass_parameter>(weak, spec.name, spec.default_value != 0.0f);
         else
-            parameter = std::make_shared<cparameter_continuous_v1>(weak, spec.name, spec.min, spec.max,
-                                                                   spec.default_value);
-        add_parameter(parameter);
-        look_parameters[i] = std::move(parameter);
+            made[i] = std::make_shared<cparameter_continuous_v1>(weak, spec.name, spec.min, spec.max,
+                                                                 spec.default_value);
+        add_parameter(made[i]);
     }
 
     create_shared_luts();
+    look_parameters = std::move(made);
 }
 
 look_setting velmora::setting(std::size_t index) const

@@ -49,9 +49,18 @@ void ccomponent_v1::initialize(std::shared_ptr<ihost_v1> host)
     if (!host)
         return;
     host_ = std::move(host);
-    init_component();
-    host_->notify(event{event_initialized, invalid_id, {}, {}});
-    initial_state_ = get_state();
+    try {
+        init_component();
+        host_->notify(event{event_initialized, invalid_id, {}, {}});
+        initial_state_ = get_state();
+    } catch (...) {
+        // An initialisation that failed part way (out of memory) leaves the
+        // component as it was before, so that it can be initialised again.
+        parameters_.clear();
+        initial_state_.clear();
+        host_.reset();
+        throw;
+    }
 }
 
 void ccomponent_v1::terminate()

@@ -8,8 +8,6 @@
 // in a child process of its own, forked before this program has run a loop.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -30,6 +28,7 @@
 #include "shared/image.h"
 #include "shared/linux/worker_starter.h"
 #include "shared/transform_image.h"
+#include "support/child_process.h"
 
 namespace hv1 {
 namespace {
@@ -118,81 +117,32 @@ struct child_report {
     unsigned started = 0;
 };
 
-bool read_all(int fd, void* to, std::size_t bytes)
-{
-    auto* at = static_cast<char*>(to);
-    while (bytes > 0) {
-        const ssize_t got = ::read(fd, at, bytes);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        at += got;
-        bytes -= static_cast<std::size_t>(got);
-    }
-    return true;
-}
-
-bool write_all(int fd, const void* from, std::size_t bytes)
-{
-    const auto* at = static_cast<const char*>(from);
-    while (bytes > 0) {
-        const ssize_t put = ::write(fd, at, bytes);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        at += put;
-        bytes -= static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
 // Renders in a new child whose pool may start `allowed` workers (every one
 // when unset).
 child_report render_in_child(std::optional<unsigned> allowed)
 {
-    int channel[2];
-    if (::pipe(channel) != 0)
-        return {};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        // Nothing may leave the child but its report and its exit.
-        try {
-            ::close(channel[0]);
-            threads_allowed = allowed;
-            detail::set_worker_starter(rationed_start);
-            const std::vector<float> first = render_look();
-            const unsigned after_first = start_attempts.load();
-            const std::vector<float> second = render_look();
-            const unsigned counts[] = {after_first, start_attempts.load(), threads_started.load()};
-            const std::uint64_t floats = first == second ? first.size() : 0;
-            const bool sent = write_all(channel[1], counts, sizeof counts) &&
-                              write_all(channel[1], &floats, sizeof floats) &&
-                              write_all(channel[1], first.data(), floats * sizeof(float));
-            ::_exit(sent ? 0 : 1);
-        } catch (...) {
-            ::_exit(2);
-        }
-    }
-    ::close(channel[1]);
+    const test::child_outcome outcome = test::run_in_child([allowed] {
+        threads_allowed = allowed;
+        detail::set_worker_starter(rationed_start);
+        const std::vector<float> first = render_look();
+        const unsigned after_first = start_attempts.load();
+        const std::vector<float> second = render_look();
+        const unsigned counts[] = {after_first, start_attempts.load(), threads_started.load()};
+        const std::size_t floats = first == second ? first.size() : 0;
+        std::vector<std::uint8_t> bytes(sizeof counts + floats * sizeof(float));
+        std::memcpy(bytes.data(), counts, sizeof counts);
+        std::memcpy(bytes.data() + sizeof counts, first.data(), floats * sizeof(float));
+        return bytes;
+    });
     child_report report;
+    report.ended_normally = outcome.ended_normally;
+    report.ending = outcome.ending;
     unsigned counts[3] = {};
-    std::uint64_t floats = 0;
-    if (child > 0 && read_all(channel[0], counts, sizeof counts) && read_all(channel[0], &floats, sizeof floats)) {
-        report.picture.resize(floats);
-        if (!read_all(channel[0], report.picture.data(), floats * sizeof(float)))
-            report.picture.clear();
+    if (outcome.sent.size() >= sizeof counts) {
+        std::memcpy(counts, outcome.sent.data(), sizeof counts);
+        report.picture.resize((outcome.sent.size() - sizeof counts) / sizeof(float));
+        std::memcpy(report.picture.data(), outcome.sent.data() + sizeof counts, report.picture.size() * sizeof(float));
     }
-    ::close(channel[0]);
-    int status = 0;
-    while (child > 0 && ::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    report.ended_normally = child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (child > 0 && WIFSIGNALED(status))
-        report.ending = std::string("killed by ") + ::strsignal(WTERMSIG(status));
-    else if (child > 0 && WIFEXITED(status))
-        report.ending = "exit code " + std::to_string(WEXITSTATUS(status)) + " (2: an exception left the render)";
     report.attempts_after_first = counts[0];
     report.attempts_after_second = counts[1];
     report.started = counts[2];
