@@ -2,6 +2,7 @@
 // parameters as the host sees them.
 
 #include <cstdint>
+#include <new>
 
 #include "ofx_actions.h"
 #include "ofx_host_interface.h"
@@ -13,6 +14,32 @@ namespace hv1 {
 
 namespace {
 
+// A description that the host could not keep for lack of memory is no
+// description: the action fails with the memory status instead of leaving
+// the host with a plug-in that lacks some of its parameters.
+OfxStatus unless_out_of_memory(OfxStatus status)
+{
+    if (status == kOfxStatErrMemory)
+        throw std::bad_alloc();
+    return status;
+}
+
+// One property of a description, written through the host's property suite.
+void put(OfxPropertySetHandle props, const char* name, int index, const char* value)
+{
+    unless_out_of_memory(gHostSuites.property->propSetString(props, name, index, value));
+}
+
+void put(OfxPropertySetHandle props, const char* name, int index, int value)
+{
+    unless_out_of_memory(gHostSuites.property->propSetInt(props, name, index, value));
+}
+
+void put(OfxPropertySetHandle props, const char* name, int index, double value)
+{
+    unless_out_of_memory(gHostSuites.property->propSetDouble(props, name, index, value));
+}
+
 template <typename Suite>
 const Suite* fetch_suite(const char* name)
 {
@@ -22,30 +49,28 @@ const Suite* fetch_suite(const char* name)
 void describe_clip(OfxImageEffectHandle descriptor, const char* name)
 {
     OfxPropertySetHandle clip = nullptr;
-    gHostSuites.image_effect->clipDefine(descriptor, name, &clip);
-    gHostSuites.property->propSetString(clip, kOfxImageEffectPropSupportedComponents, 0, kOfxImageComponentRGBA);
+    unless_out_of_memory(gHostSuites.image_effect->clipDefine(descriptor, name, &clip));
+    put(clip, kOfxImageEffectPropSupportedComponents, 0, kOfxImageComponentRGBA);
 }
 
 OfxPropertySetHandle define_param(OfxParamSetHandle set, const char* type, const std::string& name)
 {
     OfxPropertySetHandle props = nullptr;
-    gHostSuites.parameter->paramDefine(set, type, name.c_str(), &props);
+    unless_out_of_memory(gHostSuites.parameter->paramDefine(set, type, name.c_str(), &props));
     return props;
 }
 
 // Script name, label, and secret for a parameter kept from the host's controls.
 void name_param(OfxPropertySetHandle props, const std::string& name, bool secret)
 {
-    const OfxPropertySuiteV1& p = *gHostSuites.property;
-    p.propSetString(props, kOfxParamPropScriptName, 0, name.c_str());
-    p.propSetString(props, kOfxPropLabel, 0, name.c_str());
+    put(props, kOfxParamPropScriptName, 0, name.c_str());
+    put(props, kOfxPropLabel, 0, name.c_str());
     if (secret)
-        p.propSetInt(props, kOfxParamPropSecret, 0, 1);
+        put(props, kOfxParamPropSecret, 0, 1);
 }
 
 void describe_param(OfxParamSetHandle set, iparameter_v1& parameter)
 {
-    const OfxPropertySuiteV1& p = *gHostSuites.property;
     const param_value v = parameter.get_param_value();
     const std::string name = parameter.get_name();
     const bool secret = (parameter.get_flags() & param_flag_hidden) != 0;
@@ -53,37 +78,37 @@ void describe_param(OfxParamSetHandle set, iparameter_v1& parameter)
     switch (parameter.get_type()) {
     case param_type_continuous: {
         const OfxPropertySetHandle props = define_param(set, kOfxParamTypeDouble, name);
-        p.propSetDouble(props, kOfxParamPropDefault, 0, v.default_value.f);
-        p.propSetDouble(props, kOfxParamPropMin, 0, v.min.f);
-        p.propSetDouble(props, kOfxParamPropMax, 0, v.max.f);
-        p.propSetDouble(props, kOfxParamPropDisplayMin, 0, v.min.f);
-        p.propSetDouble(props, kOfxParamPropDisplayMax, 0, v.max.f);
+        put(props, kOfxParamPropDefault, 0, v.default_value.f);
+        put(props, kOfxParamPropMin, 0, v.min.f);
+        put(props, kOfxParamPropMax, 0, v.max.f);
+        put(props, kOfxParamPropDisplayMin, 0, v.min.f);
+        put(props, kOfxParamPropDisplayMax, 0, v.max.f);
         name_param(props, name, secret);
         break;
     }
     case param_type_integral: {
         const OfxPropertySetHandle props = define_param(set, kOfxParamTypeInteger, name);
-        p.propSetInt(props, kOfxParamPropDefault, 0, v.default_value.i);
-        p.propSetInt(props, kOfxParamPropMin, 0, v.min.i);
-        p.propSetInt(props, kOfxParamPropMax, 0, v.max.i);
-        p.propSetInt(props, kOfxParamPropDisplayMin, 0, v.min.i);
-        p.propSetInt(props, kOfxParamPropDisplayMax, 0, v.max.i);
+        put(props, kOfxParamPropDefault, 0, v.default_value.i);
+        put(props, kOfxParamPropMin, 0, v.min.i);
+        put(props, kOfxParamPropMax, 0, v.max.i);
+        put(props, kOfxParamPropDisplayMin, 0, v.min.i);
+        put(props, kOfxParamPropDisplayMax, 0, v.max.i);
         name_param(props, name, secret);
         break;
     }
     case param_type_boolean: {
         const OfxPropertySetHandle props = define_param(set, kOfxParamTypeBoolean, name);
-        p.propSetInt(props, kOfxParamPropDefault, 0, v.default_value.b ? 1 : 0);
+        put(props, kOfxParamPropDefault, 0, v.default_value.b ? 1 : 0);
         name_param(props, name, secret);
         break;
     }
     case param_type_color: {
         const OfxPropertySetHandle props = define_param(set, kOfxParamTypeRGBA, name);
         const param_argb& c = v.default_value.argb;
-        p.propSetDouble(props, kOfxParamPropDefault, 0, c.r);
-        p.propSetDouble(props, kOfxParamPropDefault, 1, c.g);
-        p.propSetDouble(props, kOfxParamPropDefault, 2, c.b);
-        p.propSetDouble(props, kOfxParamPropDefault, 3, c.a);
+        put(props, kOfxParamPropDefault, 0, c.r);
+        put(props, kOfxParamPropDefault, 1, c.g);
+        put(props, kOfxParamPropDefault, 2, c.b);
+        put(props, kOfxParamPropDefault, 3, c.a);
         name_param(props, name, false); // a colour is never secret
         break;
     }
@@ -121,17 +146,16 @@ OfxStatus Describe(OfxImageEffectHandle descriptor)
     OfxPropertySetHandle props = nullptr;
     if (gHostSuites.image_effect->getPropertySet(descriptor, &props) != kOfxStatOK)
         return kOfxStatFailed;
-    const OfxPropertySuiteV1& p = *gHostSuites.property;
-    p.propSetInt(props, kOfxImageEffectPropSupportsMultipleClipDepths, 0, 0);
-    p.propSetString(props, kOfxImageEffectPropSupportedPixelDepths, 0, kOfxBitDepthFloat);
-    p.propSetString(props, kOfxPropLabel, 0, describe_component->get_name().c_str());
-    p.propSetString(props, kOfxImageEffectPluginPropGrouping, 0, describe_component->get_vendor().c_str());
-    p.propSetString(props, kOfxImageEffectPropSupportedContexts, 0, kOfxImageEffectContextFilter);
+    put(props, kOfxImageEffectPropSupportsMultipleClipDepths, 0, 0);
+    put(props, kOfxImageEffectPropSupportedPixelDepths, 0, kOfxBitDepthFloat);
+    put(props, kOfxPropLabel, 0, describe_component->get_name().c_str());
+    put(props, kOfxImageEffectPluginPropGrouping, 0, describe_component->get_vendor().c_str());
+    put(props, kOfxImageEffectPropSupportedContexts, 0, kOfxImageEffectContextFilter);
     // The render action spreads its rows over the plug-in's own workers, so
     // the host is not to split frames across threads; one render at a time
     // per instance, instances in parallel.
-    p.propSetInt(props, kOfxImageEffectPluginPropHostFrameThreading, 0, 0);
-    p.propSetString(props, kOfxImageEffectPluginRenderThreadSafety, 0, kOfxImageEffectRenderInstanceSafe);
+    put(props, kOfxImageEffectPluginPropHostFrameThreading, 0, 0);
+    put(props, kOfxImageEffectPluginRenderThreadSafety, 0, kOfxImageEffectRenderInstanceSafe);
     return kOfxStatOK;
 }
 
@@ -144,14 +168,14 @@ OfxStatus DescribeInContext(OfxImageEffectHandle descriptor)
         return kOfxStatFailed;
     const int count = describe_component->get_parameter_count();
     OfxParamSetHandle set = nullptr;
-    gHostSuites.image_effect->getParamSet(descriptor, &set);
+    unless_out_of_memory(gHostSuites.image_effect->getParamSet(descriptor, &set));
 
     const OfxPropertySetHandle button = define_param(set, kOfxParamTypePushButton, open_gui_param_name);
-    gHostSuites.property->propSetInt(button, kOfxParamPropEvaluateOnChange, 0, 0);
+    put(button, kOfxParamPropEvaluateOnChange, 0, 0);
 
     const OfxPropertySetHandle state = define_param(set, kOfxParamTypeCustom, state_param_name);
-    gHostSuites.property->propSetInt(state, kOfxParamPropSecret, 0, 1);
-    gHostSuites.property->propSetInt(state, kOfxParamPropPersistant, 0, 1);
+    put(state, kOfxParamPropSecret, 0, 1);
+    put(state, kOfxParamPropPersistant, 0, 1);
 
     for (int i = 0; i < count; ++i) {
         if (const auto parameter = describe_component->get_parameter(i))

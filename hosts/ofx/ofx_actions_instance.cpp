@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "engine/effect_factory.h"
 #include "ofx_actions.h"
@@ -63,6 +64,12 @@ OfxStatus CreateInstance(OfxImageEffectHandle instance)
 
     try {
         component->initialize(std::make_shared<ofx_host_interface>(component));
+    } catch (const std::bad_alloc&) {
+        // Without its parameters and lattices the instance could only pass
+        // pictures through as if graded: the action fails instead, with
+        // nothing registered, and the host may create the instance again.
+        log_noexcept("Exception in InitComponent");
+        throw;
     } catch (...) {
         log("Exception in InitComponent");
     }
