@@ -10,7 +10,7 @@
 
 namespace hv1 {
 
-PF_Err iterate_pixel8(void* refcon, A_long x, A_long y, PF_Pixel8* in, PF_Pixel8* out)
+PF_Err iterate_pixel8(void* refcon, A_long x, A_long y, PF_Pixel8* in, PF_Pixel8* out) noexcept
 {
     const argb_float source = to_argb_float(*in);
     argb_float result{};
@@ -19,7 +19,7 @@ PF_Err iterate_pixel8(void* refcon, A_long x, A_long y, PF_Pixel8* in, PF_Pixel8
     return PF_Err_NONE;
 }
 
-PF_Err iterate_pixel16(void* refcon, A_long x, A_long y, PF_Pixel16* in, PF_Pixel16* out)
+PF_Err iterate_pixel16(void* refcon, A_long x, A_long y, PF_Pixel16* in, PF_Pixel16* out) noexcept
 {
     const argb_float source = to_argb_float(*in);
     argb_float result{};
@@ -159,12 +159,12 @@ PF_Err effect_pixel(void* refcon, const Pixel& in, Pixel& out) noexcept
 
 } // namespace
 
-PF_Err iterate_lattice_pixel8(void* refcon, A_long, A_long, PF_Pixel8* in, PF_Pixel8* out)
+PF_Err iterate_lattice_pixel8(void* refcon, A_long, A_long, PF_Pixel8* in, PF_Pixel8* out) noexcept
 {
     return effect_pixel(refcon, *in, *out);
 }
 
-PF_Err iterate_lattice_pixel16(void* refcon, A_long, A_long, PF_Pixel16* in, PF_Pixel16* out)
+PF_Err iterate_lattice_pixel16(void* refcon, A_long, A_long, PF_Pixel16* in, PF_Pixel16* out) noexcept
 {
     return effect_pixel(refcon, *in, *out);
 }

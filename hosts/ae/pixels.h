@@ -83,8 +83,9 @@ inline PF_Pixel16 to_pixel16(const argb_float& p) noexcept
 
 // Host iterator callbacks; refcon is the component (hv1::icomponent_v1*).
 // Each pixel goes through the component's transform_pixel. Both return 0.
-PF_Err iterate_pixel8(void* refcon, A_long x, A_long y, PF_Pixel8* in, PF_Pixel8* out);
-PF_Err iterate_pixel16(void* refcon, A_long x, A_long y, PF_Pixel16* in, PF_Pixel16* out);
+// The host calls them from its own frames, which nothing may unwind.
+PF_Err iterate_pixel8(void* refcon, A_long x, A_long y, PF_Pixel8* in, PF_Pixel8* out) noexcept;
+PF_Err iterate_pixel16(void* refcon, A_long x, A_long y, PF_Pixel16* in, PF_Pixel16* out) noexcept;
 
 // The same callbacks for a component that answers lattice_view: refcon is
 // its composed lattice (taken once per render), and each pixel gets the bits
@@ -93,7 +94,7 @@ PF_Err iterate_pixel16(void* refcon, A_long x, A_long y, PF_Pixel16* in, PF_Pixe
 // and, for 8-bit pixels, each channel's grid coordinates read from tables
 // made once per code. The host calls a callback once per pixel, so these
 // overheads are most of its cost.
-PF_Err iterate_lattice_pixel8(void* refcon, A_long x, A_long y, PF_Pixel8* in, PF_Pixel8* out);
-PF_Err iterate_lattice_pixel16(void* refcon, A_long x, A_long y, PF_Pixel16* in, PF_Pixel16* out);
+PF_Err iterate_lattice_pixel8(void* refcon, A_long x, A_long y, PF_Pixel8* in, PF_Pixel8* out) noexcept;
+PF_Err iterate_lattice_pixel16(void* refcon, A_long x, A_long y, PF_Pixel16* in, PF_Pixel16* out) noexcept;
 
 } // namespace hv1
