@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "chart/png_io.h"
 #include "shared/linux/spawn_capture.h"
 #include "support/address_space_limit.h"
 #include "support/temp_dir.h"
@@ -111,50 +113,78 @@ std::string content_of(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// A 16 × 16 picture: so small that nothing of the effect's own set-up has
+// been made before the bundle loads.
+void write_small_picture(const std::string& path)
+{
+    chart::png_samples picture;
+    picture.width = 16;
+    picture.height = 16;
+    for (std::uint32_t i = 0; i < picture.width * picture.height; ++i)
+        picture.bytes.insert(picture.bytes.end(), {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i * 7), 128, 255});
+    std::string error;
+    ASSERT_TRUE(chart::write_png_samples(picture, path, error)) << error;
+}
+
 // Every room from too little to load the program to enough for its work:
-// each run ends with the picture it makes without a limit, or says it ran
-// out of memory and writes nothing; none ends by a signal. ofx_render's
-// rooms include those where its worker threads cannot all start.
+// each run ends with the file it makes without a limit, or says it ran out
+// of memory and writes nothing; none ends by a signal. ofx_render's rooms
+// include those where its worker threads cannot all start, and, with only
+// a LUT or a small picture to make, those where the bundle loads and sets
+// itself up.
 TEST(ToolCommands, RunningOutOfMemoryIsOneLineAndWritesNothing)
 {
     if (!test::address_space_limit_works)
         GTEST_SKIP() << "the sanitizers' address-space use leaves a limit no meaning";
+    const test::temp_dir inputs;
+    const std::string small_picture = inputs.file("small.png");
+    write_small_picture(small_picture);
     const struct {
         const tool& t;
+        std::vector<std::string> arguments; // but the output
+        const char* output;
         unsigned long from_mb;
         unsigned long to_mb;
         unsigned long step_kb;
     } sweeps[] = {
-        {tools[0], 12, 112, 2048},
-        {tools[1], 12, 140, 4096},
-        {tools[2], 12, 220, 6144},
+        {tools[0], {}, "picture.png", 12, 112, 2048},
+        {tools[0], {}, "look.cube", 12, 32, 128},
+        {tools[0], {"--in", small_picture}, "picture.png", 12, 32, 128},
+        {tools[1], {"--set", "Sky Strength=60"}, "picture.png", 12, 140, 4096},
+        {tools[2], {}, "picture.png", 12, 220, 6144},
     };
     for (const auto& sweep : sweeps) {
         const test::temp_dir folder;
-        const std::string out = folder.file("picture.png");
-        ASSERT_EQ(run_tool(sweep.t, sweep.t.writing_to(out)).exit_status, tools::exit_done) << sweep.t.name;
+        const std::string out = folder.file(sweep.output);
+        std::vector<std::string> arguments = sweep.arguments;
+        arguments.insert(arguments.end(), {std::string(out).ends_with(".cube") ? "--lut" : "--out", out});
+        const std::string what = std::string(sweep.t.name) + " " + arguments.front();
+        ASSERT_EQ(run_tool(sweep.t, arguments).exit_status, tools::exit_done) << what;
         const std::string unlimited = content_of(out);
         fs::remove(out);
         int out_of_memory = 0;
         int done = 0;
         for (unsigned long room = sweep.from_mb << 10; room <= sweep.to_mb << 10; room += sweep.step_kb) {
-            SCOPED_TRACE(std::string(sweep.t.name) + " in " + std::to_string(room) + " kB");
-            const captured_run run = run_tool(sweep.t, sweep.t.writing_to(out), room);
+            SCOPED_TRACE(what + " in " + std::to_string(room) + " kB");
+            const captured_run run = run_tool(sweep.t, arguments, room);
             ASSERT_NE(run.exit_status, -1) << "ended by a signal: " << run.output;
             if (run.exit_status == tools::exit_done) {
                 ++done;
-                EXPECT_TRUE(content_of(out) == unlimited) << "not the picture made without a limit";
+                EXPECT_TRUE(content_of(out) == unlimited) << "not the file made without a limit";
                 fs::remove(out);
-            } else if (run.output.find("error while loading shared libraries") == std::string::npos) {
-                // Too little room to load the program at all is the loader's to say.
+            } else if (run.output.find("error while loading shared libraries") == std::string::npos &&
+                       run.output.find("cannot allocate memory for thread-local data") == std::string::npos) {
+                // Too little room to load the program at all, or to start a
+                // thread whose libraries' thread-local data has no room, is
+                // the loader's to say.
                 ++out_of_memory;
                 EXPECT_EQ(run.exit_status, tools::exit_out_of_memory);
                 EXPECT_EQ(run.output, std::string(sweep.t.name) + ": out of memory\n");
             }
             EXPECT_TRUE(fs::is_empty(folder.path())) << "a file was left";
         }
-        EXPECT_GT(out_of_memory, 0) << sweep.t.name << ": the memory never ran out";
-        EXPECT_GT(done, 0) << sweep.t.name << ": no room was enough";
+        EXPECT_GT(out_of_memory, 0) << what << ": the memory never ran out";
+        EXPECT_GT(done, 0) << what << ": no room was enough";
     }
 }
 

@@ -14,6 +14,7 @@
 #include "setting_text/setting_text.h"
 #include "setting_text/switch_value.h"
 #include "testing/hosts/common/syslog_capture.h"
+#include "tool_main/room.h"
 
 namespace hv1::tools {
 
@@ -42,6 +43,10 @@ std::string format_number(double v)
     const auto written = std::to_chars(text, text + sizeof text, v);
     return std::string(text, written.ptr);
 }
+
+// What loading and setting up the effect takes at most, with room to spare:
+// its mapped code and data, the describe component and the lattices.
+constexpr std::size_t room_to_load_effect = std::size_t{16} << 20;
 
 // The plug-in's memory error is the run's: the memory ran out.
 void throw_if_out_of_memory(OfxStatus status)
@@ -81,14 +86,23 @@ chart::png_samples chart_samples(const image& picture)
     return samples;
 }
 
-render_job::render_job(const std::string& module) : host_(module_path(module))
-{
+render_job::render_job(const std::string& module)
+try : host_(module_path(module)) {
     host_.start();
     instance_ = host_.create_instance();
     throw_if_out_of_memory(instance_->create_status());
     if (instance_->create_status() != kOfxStatOK)
         throw std::runtime_error("the plug-in could not create an instance (status " +
                                  std::to_string(instance_->create_status()) + ")");
+} catch (const std::bad_alloc&) {
+    throw;
+} catch (...) {
+    // A bundle that cannot be mapped ("failed to map segment"), or whose
+    // plug-in gives no record because it could not make its first component,
+    // says nothing of memory: a process that has no room left to load the
+    // effect ran out of it.
+    tools::ensure_room(room_to_load_effect);
+    throw;
 }
 
 bool render_job::apply(const std::vector<parameter_setting>& settings, std::vector<std::string>& notes,

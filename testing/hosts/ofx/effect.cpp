@@ -5,6 +5,7 @@
 
 #include "testing/hosts/ofx/hand_out.h"
 #include "testing/hosts/ofx/schemas.h"
+#include "testing/hosts/ofx/suite_barrier.h"
 
 namespace hv1::test::ofx {
 
@@ -331,19 +332,19 @@ OfxStatus image_memory_unlock(OfxImageMemoryHandle handle)
 }
 
 const OfxImageEffectSuiteV1 suite_v1 = {
-    get_property_set,
-    get_param_set,
-    clip_define,
-    clip_get_handle,
-    clip_get_property_set,
-    clip_get_image,
-    clip_release_image,
-    clip_get_region_of_definition,
-    abort_render,
-    image_memory_alloc,
-    image_memory_free,
-    image_memory_lock,
-    image_memory_unlock,
+    guarded<get_property_set>,
+    guarded<get_param_set>,
+    guarded<clip_define>,
+    guarded<clip_get_handle>,
+    guarded<clip_get_property_set>,
+    guarded<clip_get_image>,
+    guarded<clip_release_image>,
+    guarded<clip_get_region_of_definition>,
+    guarded<abort_render>,
+    guarded<image_memory_alloc>,
+    guarded<image_memory_free>,
+    guarded<image_memory_lock>,
+    guarded<image_memory_unlock>,
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "testing/hosts/ofx/hand_out.h"
 #include "testing/hosts/ofx/schemas.h"
+#include "testing/hosts/ofx/suite_barrier.h"
 
 namespace hv1::test::ofx {
 
@@ -399,10 +400,18 @@ OfxStatus param_get_property_set(OfxParamHandle handle, OfxPropertySetHandle* pr
 // the parameter behind handle, at time or, without one, at the current time.
 using value_access = OfxStatus (param_object::*)(va_list&, std::optional<double>);
 
-OfxStatus pass_values(OfxParamHandle handle, value_access access, va_list& args, std::optional<double> time)
+// The variadic entry points cannot stand behind suite_barrier: the barrier
+// is here instead.
+OfxStatus pass_values(OfxParamHandle handle, value_access access, va_list& args, std::optional<double> time) noexcept
 {
-    param_object* param = param_object::from(handle);
-    return param != nullptr ? (param->*access)(args, time) : kOfxStatErrBadHandle;
+    try {
+        param_object* param = param_object::from(handle);
+        return param != nullptr ? (param->*access)(args, time) : kOfxStatErrBadHandle;
+    } catch (const std::bad_alloc&) {
+        return kOfxStatErrMemory;
+    } catch (...) {
+        return kOfxStatErrUnknown;
+    }
 }
 
 OfxStatus param_get_value(OfxParamHandle handle, ...)
@@ -506,24 +515,24 @@ OfxStatus param_edit_end(OfxParamSetHandle set_handle)
 }
 
 const OfxParameterSuiteV1 suite_v1 = {
-    param_define,
-    param_get_handle,
-    param_set_get_property_set,
-    param_get_property_set,
+    guarded<param_define>,
+    guarded<param_get_handle>,
+    guarded<param_set_get_property_set>,
+    guarded<param_get_property_set>,
     param_get_value,
     param_get_value_at_time,
     param_get_derivative,
     param_get_integral,
     param_set_value,
     param_set_value_at_time,
-    param_get_num_keys,
-    param_get_key_time,
-    param_get_key_index,
-    param_delete_key,
-    param_delete_all_keys,
-    param_copy,
-    param_edit_begin,
-    param_edit_end,
+    guarded<param_get_num_keys>,
+    guarded<param_get_key_time>,
+    guarded<param_get_key_index>,
+    guarded<param_delete_key>,
+    guarded<param_delete_all_keys>,
+    guarded<param_copy>,
+    guarded<param_edit_begin>,
+    guarded<param_edit_end>,
 };
 
 } // namespace

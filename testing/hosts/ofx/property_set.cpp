@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "testing/hosts/ofx/suite_barrier.h"
+
 namespace hv1::test::ofx {
 
 property_set::property_set(const property_set& other)
@@ -322,24 +324,24 @@ OfxStatus prop_dimension(OfxPropertySetHandle handle, const char* name, int* cou
 }
 
 const OfxPropertySuiteV1 suite_v1 = {
-    set_one<prop_type::pointer, void*>,
-    set_one<prop_type::string, const char*>,
-    set_one<prop_type::real, double>,
-    set_one<prop_type::integer, int>,
-    set_many<prop_type::pointer, void*>,
-    set_many<prop_type::string, const char*>,
-    set_many<prop_type::real, double>,
-    set_many<prop_type::integer, int>,
-    get_one<prop_type::pointer, void*>,
-    get_one<prop_type::string, char*>,
-    get_one<prop_type::real, double>,
-    get_one<prop_type::integer, int>,
-    get_many<prop_type::pointer, void*>,
-    get_many<prop_type::string, char*>,
-    get_many<prop_type::real, double>,
-    get_many<prop_type::integer, int>,
-    prop_reset,
-    prop_dimension,
+    guarded<set_one<prop_type::pointer, void*>>,
+    guarded<set_one<prop_type::string, const char*>>,
+    guarded<set_one<prop_type::real, double>>,
+    guarded<set_one<prop_type::integer, int>>,
+    guarded<set_many<prop_type::pointer, void*>>,
+    guarded<set_many<prop_type::string, const char*>>,
+    guarded<set_many<prop_type::real, double>>,
+    guarded<set_many<prop_type::integer, int>>,
+    guarded<get_one<prop_type::pointer, void*>>,
+    guarded<get_one<prop_type::string, char*>>,
+    guarded<get_one<prop_type::real, double>>,
+    guarded<get_one<prop_type::integer, int>>,
+    guarded<get_many<prop_type::pointer, void*>>,
+    guarded<get_many<prop_type::string, char*>>,
+    guarded<get_many<prop_type::real, double>>,
+    guarded<get_many<prop_type::integer, int>>,
+    guarded<prop_reset>,
+    guarded<prop_dimension>,
 };
 
 } // namespace

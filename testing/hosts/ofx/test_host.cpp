@@ -1,6 +1,7 @@
 #include "testing/hosts/ofx/test_host.h"
 
 #include <cstring>
+#include <new>
 #include <stdexcept>
 
 #include "testing/hosts/ofx/schemas.h"
@@ -117,10 +118,16 @@ OfxStatus test_host::describe()
 
 void test_host::start()
 {
+    // The plug-in's memory status is the host's own running out.
+    const auto fail = [](const char* actions, OfxStatus status) {
+        if (status == kOfxStatErrMemory)
+            throw std::bad_alloc();
+        throw std::runtime_error(std::string(actions) + " failed with status " + std::to_string(status));
+    };
     if (const OfxStatus status = load(); status != kOfxStatOK)
-        throw std::runtime_error("load action failed with status " + std::to_string(status));
+        fail("load action", status);
     if (const OfxStatus status = describe(); status != kOfxStatOK)
-        throw std::runtime_error("describe actions failed with status " + std::to_string(status));
+        fail("describe actions", status);
 }
 
 OfxStatus test_host::unload()
