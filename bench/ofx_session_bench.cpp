@@ -59,6 +59,7 @@ public:
         copy_image(copy, picture);
         ++shown;
     }
+    void show_no_preview() override {}
 
     image copy;
     std::size_t shown = 0;

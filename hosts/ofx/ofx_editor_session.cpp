@@ -10,6 +10,7 @@
 #include "shared/ihost.h"
 #include "shared/iview.h"
 #include "shared/log.h"
+#include "shared/preview_receiver.h"
 #include "shared/window.h"
 
 namespace hv1 {
@@ -146,6 +147,9 @@ void run_editor_session(const std::shared_ptr<icomponent_v1>& component, const s
             else if (host->component_is_dirty() || (worker.editing() && !worker.requested()))
                 worker.request(view->is_editing());
             worker.run_posted_tasks();
+            if (worker.take_failure())
+                if (preview_receiver* receiver = find_preview_receiver(*view))
+                    receiver->show_no_preview();
             component->idle();
             view->idle();
         }

@@ -20,8 +20,8 @@ std::thread preview_worker::start_thread(std::function<void()> body)
 }
 
 preview_worker::preview_worker(std::shared_ptr<icomponent_v1> component, std::shared_ptr<ihost_v1> host,
-                               std::shared_ptr<const image> source)
-    : component_(std::move(component)), host_(std::move(host)), source_(std::move(source))
+                               std::shared_ptr<const image> source, set_builder builder)
+    : component_(std::move(component)), host_(std::move(host)), source_(std::move(source)), build_(std::move(builder))
 {
 }
 
@@ -77,14 +77,24 @@ void preview_worker::stop()
 
 void preview_worker::run()
 {
-    // Nothing may leave the thread: a worker that fails ends, and the
-    // session goes on without new previews.
+    // Nothing may leave the thread. A preview that cannot be made (the
+    // memory ran out) ends neither the worker nor the session: the editor is
+    // told, and the next request tries again, the full set first if it is
+    // still missing.
     try {
-        build_preview_images(*source_, full_, full_preview_side);
-        serve_requests();
+        build_(*source_, full_, full_preview_side);
     } catch (const std::exception& e) {
-        log_noexcept("Preview worker error: {0}", e.what());
+        fail(&e);
+    } catch (...) {
+        fail(nullptr);
     }
+    serve_requests();
+}
+
+void preview_worker::fail(const std::exception* e) noexcept
+{
+    log_noexcept("Preview worker error: {0}", e != nullptr ? e->what() : "unknown");
+    failed_ = true;
 }
 
 void preview_worker::serve_requests()
@@ -96,24 +106,42 @@ void preview_worker::serve_requests()
             if (stop_)
                 return;
         }
-        preview_set* chosen = nullptr;
-        if (editing_ && reduced_.complete())
-            chosen = &reduced_;
-        else if (not_editing_ && full_.complete())
-            chosen = &full_;
-        if (chosen == nullptr) {
-            request_ = false;
-            continue;
+        try {
+            serve_request();
+        } catch (const std::exception& e) {
+            fail(&e);
+        } catch (...) {
+            fail(nullptr);
         }
-
-        const auto t0 = std::chrono::steady_clock::now();
-        render(*chosen);
-        const auto t1 = std::chrono::steady_clock::now();
-        post_result(*chosen);
-        // The drag set is decided once, from the first full render.
-        if (chosen == &full_ && !reduced_.complete())
-            decide_reduced(t1 - t0);
         request_ = false;
+    }
+}
+
+void preview_worker::serve_request()
+{
+    if (!full_.complete())
+        build_(*source_, full_, full_preview_side);
+    preview_set* chosen = nullptr;
+    if (editing_ && reduced_.complete())
+        chosen = &reduced_;
+    else if (not_editing_ && full_.complete())
+        chosen = &full_;
+    if (chosen == nullptr)
+        return;
+
+    const auto t0 = std::chrono::steady_clock::now();
+    render(*chosen);
+    const auto t1 = std::chrono::steady_clock::now();
+    post_result(*chosen);
+    // The drag set is decided once, from the first full render. One that
+    // cannot be made is no missing preview (this one was handed over): it
+    // is decided again after the next full render.
+    if (chosen == &full_ && !reduced_.complete()) {
+        try {
+            decide_reduced(t1 - t0);
+        } catch (const std::exception& e) {
+            log_noexcept("Preview worker error: {0}", e.what());
+        }
     }
 }
 
@@ -137,6 +165,8 @@ void preview_worker::post_result(const preview_set& chosen)
         const std::lock_guard lock(tasks_.mutex());
         copy_image(*shown, *chosen.output);
     }
+    // Made now: what the editor is handed supersedes a failure before it.
+    failed_ = false;
     tasks_.post([host = host_, input = chosen.input, shown, &handover = tasks_.mutex()] {
         log("even render.");
         // The worker does not fill the display image while the view takes
@@ -151,7 +181,7 @@ void preview_worker::decide_reduced(std::chrono::nanoseconds full_render_time)
 {
     const image& full = *full_.input;
     if (const auto side = reduced_preview_side(full.width, full.height, full_render_time))
-        build_preview_images(*source_, reduced_, *side);
+        build_(*source_, reduced_, *side);
     else
         reduced_ = full_;
 }

@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -24,10 +26,13 @@ public:
     // Starts a thread running body; throws std::system_error when it cannot.
     using thread_starter = std::function<std::thread(std::function<void()> body)>;
     static std::thread start_thread(std::function<void()> body);
+    // Makes a preview set (build_preview_images); throws std::bad_alloc when
+    // the memory runs out.
+    using set_builder = std::function<void(const image& source, preview_set& set, std::uint64_t max_side)>;
 
     // source stays valid and unchanged until the worker has stopped.
     preview_worker(std::shared_ptr<icomponent_v1> component, std::shared_ptr<ihost_v1> host,
-                   std::shared_ptr<const image> source);
+                   std::shared_ptr<const image> source, set_builder builder = build_preview_images);
     ~preview_worker();
 
     preview_worker(const preview_worker&) = delete;
@@ -48,6 +53,11 @@ public:
     bool editing() const noexcept { return editing_.load(); }
     // Runs the hand-overs posted so far; the number run.
     std::size_t run_posted_tasks() { return tasks_.run_posted(); }
+    // Whether a preview could not be made (its set not built, its render or
+    // hand-over failed) since the last call and none was made since: the
+    // editor then shows that it has no preview. The worker goes on and tries
+    // again at the next request.
+    bool take_failure() noexcept { return failed_.exchange(false); }
 
     // Held by the editor's thread while its turn may change parameters, by
     // the worker while it rebuilds the lattice and renders rows: the two
@@ -61,6 +71,8 @@ public:
 private:
     void run();
     void serve_requests();
+    void serve_request();
+    void fail(const std::exception* e) noexcept;
     void render(preview_set& chosen);
     void post_result(const preview_set& chosen);
     void decide_reduced(std::chrono::nanoseconds full_render_time);
@@ -69,6 +81,7 @@ private:
     std::shared_ptr<icomponent_v1> component_;
     std::shared_ptr<ihost_v1> host_;
     std::shared_ptr<const image> source_;
+    set_builder build_;
 
     preview_set full_;
     preview_set reduced_; // empty until the first full render has been timed
@@ -77,6 +90,7 @@ private:
     std::atomic<bool> request_{false};
     std::atomic<bool> editing_{false};
     std::atomic<bool> not_editing_{false};
+    std::atomic<bool> failed_{false};
     std::mutex request_mutex_;
     std::condition_variable request_cv_;
     std::mutex component_mutex_;

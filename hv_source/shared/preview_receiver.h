@@ -20,6 +20,9 @@ public:
     // Called on the editor's thread; the caller keeps picture alive for the
     // call only.
     virtual void set_preview_image(image& picture) = 0;
+    // No preview could be made (the memory ran out): the view shows so in
+    // place of a picture until the next one arrives. On the editor's thread.
+    virtual void show_no_preview() = 0;
 };
 
 // The object's preview receiver, or null when it has none.

@@ -61,9 +61,11 @@ public:
         shown.emplace_back();
         copy_image(shown.back(), picture);
     }
+    void show_no_preview() override { ++notices; }
 
     std::vector<step> script;
     std::size_t turn = 0;
+    int notices = 0; // show_no_preview calls
     bool opens_ok = true;
     bool opened = false;
     int opens = 0;

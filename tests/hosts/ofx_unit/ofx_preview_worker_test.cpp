@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 #include <system_error>
 #include <string>
@@ -36,6 +37,10 @@ public:
 
     void notify(event e) override
     {
+        if (e.type == event_render_setup && failing_rebuilds.load() > 0) {
+            failing_rebuilds.fetch_sub(1);
+            throw std::bad_alloc();
+        }
         if (e.type == event_render_setup) {
             rebuilds_started.fetch_add(1);
             std::this_thread::sleep_for(rebuild_time.load());
@@ -64,6 +69,7 @@ public:
     std::atomic<int> rebuilds_started{0};
     std::atomic<int> rebuilds{0};
     std::atomic<int> setdowns{0};
+    std::atomic<int> failing_rebuilds{0}; // the next ones run out of memory
     std::mutex mutex;
     std::vector<shown> handed_over;
 };
@@ -224,6 +230,53 @@ TEST_F(worker_fixture, AThreadThatCannotStartLeavesAnIdleWorker)
     worker.request_first();
     EXPECT_EQ(worker.run_posted_tasks(), 0u);
     worker.stop();
+}
+
+// A preview that cannot be made, because its set cannot be built or its
+// render runs out of memory, ends neither the worker nor the session: the
+// editor's thread is told once, nothing is handed over, and the next
+// request makes the preview.
+TEST_F(worker_fixture, APreviewThatCannotBeMadeIsToldAndMadeAtTheNextRequest)
+{
+    const struct {
+        const char* how;
+        int failing_builds; // the worker's own first build, then the first request's
+        int failing_rebuilds;
+    } cases[] = {
+        {"the full set cannot be built", 2, 0},
+        {"the render runs out of memory", 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        component->failing_rebuilds = c.failing_rebuilds;
+        const std::size_t before = handed_over();
+        const test::float_frame frame(64, 32, 0.25f);
+        int builds_left_to_fail = c.failing_builds;
+        preview_worker worker(component, host, frame.picture,
+                              [&builds_left_to_fail](const image& source, preview_set& set, std::uint64_t side) {
+                                  if (builds_left_to_fail > 0) {
+                                      --builds_left_to_fail;
+                                      throw std::bad_alloc();
+                                  }
+                                  build_preview_images(source, set, side);
+                              });
+        ASSERT_TRUE(worker.start());
+        worker.request_first();
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (worker.requested() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+        EXPECT_EQ(worker.run_posted_tasks(), 0u);
+        EXPECT_TRUE(worker.take_failure());
+        EXPECT_FALSE(worker.take_failure()) << "told more than once";
+        EXPECT_GE(logged("Preview worker error: std::bad_alloc"), 1u);
+
+        worker.request(false);
+        ASSERT_NO_FATAL_FAILURE(wait_for_hand_overs(worker, before + 1));
+        EXPECT_EQ(last().width, 64u);
+        EXPECT_FLOAT_EQ(last().first.r, 0.75f);
+        EXPECT_FALSE(worker.take_failure());
+        worker.stop();
+    }
 }
 
 } // namespace
