@@ -21,6 +21,8 @@ inline constexpr double toolbar_height = 64.;
 inline constexpr double container_width = 482.;
 inline constexpr double container_height = 760.;
 inline constexpr double caption_height = 12.;
+// The captions' colour, also that of the preview's notice.
+inline constexpr VSTGUI::CColor caption_grey{114, 114, 114, 255};
 inline constexpr VSTGUI::CRect dice_rect{198., 202., 284., 265.};
 
 // The panel's images, in the order they are loaded.

@@ -225,6 +225,12 @@ void velmora_ui::set_preview_image(image& picture)
         preview->set_image(picture);
 }
 
+void velmora_ui::show_no_preview()
+{
+    if (preview != nullptr)
+        preview->show_missing();
+}
+
 void velmora_ui::inspire_randomize()
 {
     const auto component = component_.lock();

@@ -65,6 +65,8 @@ public:
 
     // Hands the picture to the preview, when there is one.
     void set_preview_image(image& picture) override;
+    // Shows that no preview could be made, in its place.
+    void show_no_preview() override;
 
     // The random look (random_look.h) from a freshly seeded generator; a
     // failure is reported in an alert and ends there.

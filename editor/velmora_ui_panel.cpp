@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "editor/controls/cached_nine_part_tiled_bitmap.h"
 #include "editor/controls/chv_arrow_arc_slider.h"
@@ -14,6 +15,7 @@
 #include "editor/panel_layout.h"
 #include "editor/preview/chv_image_preview.h"
 #include "editor/preview/chv_scroll_view.h"
+#include "editor/preview/preview_texts.h"
 #include "editor/toolbar/chv_plugin_toolbar.h"
 #include "editor/velmora_ui.h"
 #include "gui/cframe.h"
@@ -32,7 +34,6 @@ using VSTGUI::SharedPointer;
 
 constexpr CColor panel_grey{47, 47, 47, 255};
 constexpr CColor black{0, 0, 0, 255};
-constexpr CColor caption_grey{114, 114, 114, 255};
 constexpr CColor clear{255, 255, 255, 0};
 constexpr double preview_bar_width = 16.;
 constexpr double bar_width = 12.;
@@ -151,7 +152,7 @@ private:
         const auto font = VSTGUI::makeOwned<VSTGUI::CFontDesc>("Arial", panel::caption_height,
                                                                VSTGUI::kBoldFace | VSTGUI::kItalicFace);
         label->setFont(font);
-        label->setFontColor(caption_grey);
+        label->setFontColor(panel::caption_grey);
         label->setBackColor(clear);
         label->setFrameColor(clear);
         label->setHoriAlign(VSTGUI::kCenterText);
@@ -197,6 +198,10 @@ void velmora_ui::init_view()
     frame->addView(preview_scroll_view);
 
     language = host_language(component_);
+    content_notice no_preview{localize(language, preview_texts::no_preview_title), {}};
+    for (const char* line : preview_texts::no_preview_lines)
+        no_preview.lines.push_back(localize(language, line));
+    preview->set_missing_notice(std::move(no_preview));
 
     const auto background_source =
         VSTGUI::makeOwned<VSTGUI::CBitmap>(VSTGUI::CResourceDescription(panel::background_image_name));

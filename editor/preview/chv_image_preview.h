@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <new>
+#include <utility>
 
 #include "editor/preview/chv_scroll_view.h"
 #include "editor/preview/chv_scroll_view_content_view.h"
@@ -35,6 +37,8 @@ public:
           CHVScrollViewContentView(),
           use_monitor_profile(other.use_monitor_profile),
           bitmap_dirty(other.bitmap_dirty),
+          missing(other.missing),
+          missing_notice(other.missing_notice),
           component(other.component)
     {
         copy_image(image, other.image);
@@ -76,10 +80,16 @@ public:
 
     // Takes a copy of a new preview picture; the display bitmap follows at
     // the next update_bitmap. The first picture is fitted into the scroll
-    // view at 91 %; later ones keep the zoom the user chose.
+    // view at 91 %; later ones keep the zoom the user chose. A copy that
+    // cannot be made (out of memory) leaves the preview missing.
     virtual void set_image(hv1::image& source)
     {
-        copy_image(image, source);
+        try {
+            copy_image(image, source);
+        } catch (const std::bad_alloc&) {
+            show_missing();
+            return;
+        }
         if (auto* scroll_view = enclosing_scroll_view(); scroll_view && scroll_view->get_zoom() <= 0.) {
             scroll_view->set_zoom(preview_fit(static_cast<double>(image.width), static_cast<double>(image.height),
                                               getWidth(), getHeight()) *
@@ -106,12 +116,47 @@ public:
             host && use_monitor_profile && host->has_working_color_profile())
             host->convert_to_monitor_color_profile(image);
 
-        VSTGUI::SharedPointer<VSTGUI::CBitmap> bitmap = make_display_bitmap(image);
+        VSTGUI::SharedPointer<VSTGUI::CBitmap> bitmap;
+        try {
+            bitmap = make_display_bitmap(image);
+        } catch (const std::bad_alloc&) {
+        }
+        if (!bitmap) {
+            // No picture, rather than a blank one that looks like a result.
+            show_missing();
+            return;
+        }
         if (const auto& platform_bitmap = bitmap->getPlatformBitmap())
             fit_bitmap(*platform_bitmap, static_cast<double>(image.width), static_cast<double>(image.height),
                        getViewSize());
         setBackground(bitmap);
+        if (missing) {
+            missing = false;
+            invalid_area();
+        }
     }
+
+    // The notice shown when no preview can be made.
+    void set_missing_notice(content_notice notice) { missing_notice = std::move(notice); }
+
+    // No preview can be made: the picture, now out of date, is dropped (its
+    // memory freed) and the notice takes its place until the next picture
+    // has been made. The zoom stays as the user chose it.
+    void show_missing()
+    {
+        missing = true;
+        bitmap_dirty = false;
+        setBackground(nullptr);
+        image.release();
+        image.width = 0;
+        image.height = 0;
+        image.row_bytes = 0;
+        image.format = image_format_none;
+        image.owns_data = false;
+        invalid_area();
+    }
+
+    const content_notice* get_missing_notice() const override { return missing ? &missing_notice : nullptr; }
 
     // Applies from the next picture on; only marks the view for redrawing.
     void set_use_monitor_profile(bool use) override
@@ -127,6 +172,16 @@ public:
     const hv1::image& get_image() const { return image; }
 
 private:
+    // The notice is drawn over the scroll view's whole area, the picture
+    // only over this view's.
+    void invalid_area()
+    {
+        if (auto* scroll_view = enclosing_scroll_view())
+            scroll_view->invalid();
+        else
+            invalid();
+    }
+
     // The scroll view this preview sits in: its parent's parent.
     CHVScrollView* enclosing_scroll_view() const
     {
@@ -146,6 +201,8 @@ private:
 
     bool use_monitor_profile = true;
     bool bitmap_dirty = false;
+    bool missing = false;
+    content_notice missing_notice;
     hv1::image image;
     std::weak_ptr<icomponent_v1> component;
 };

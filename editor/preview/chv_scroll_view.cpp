@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "editor/preview/chv_scroll_view_content_view.h"
+#include "editor/preview/missing_notice.h"
 #include "editor/preview/pixel_probe.h"
 #include "editor/preview/preview_fit.h"
 #include "gui/cdrawcontext.h"
@@ -336,6 +337,9 @@ void CHVScrollView::drawRect(CDrawContext* context, const CRect& updateRect)
         offscreen->endDraw();
     }
     CViewContainer::drawRect(context, updateRect);
+    if (const auto* content = dynamic_cast<const CHVScrollViewContentView*>(getView(0)))
+        if (const content_notice* notice = content->get_missing_notice())
+            draw_missing_notice(*context, getViewSize(), *notice);
 
     const CPoint margin = probe_margin(previous_probe_position, probe_position);
     const probe_samples samples = sample_probe(offscreen, probe_position);

@@ -181,13 +181,19 @@ VSTGUI::SharedPointer<VSTGUI::CBitmap> make_display_bitmap(const image& picture)
 {
     auto bitmap = VSTGUI::makeOwned<VSTGUI::CBitmap>(static_cast<VSTGUI::CCoord>(picture.width),
                                                      static_cast<VSTGUI::CCoord>(picture.height));
+    if (picture.width == 0 || picture.height == 0)
+        return bitmap; // nothing to show, and nothing missing
     const auto& platform_bitmap = bitmap->getPlatformBitmap();
-    // A platform that could not make the whole size gets no pixels written.
-    if (platform_bitmap && platform_bitmap->getSize() == VSTGUI::CPoint(static_cast<VSTGUI::CCoord>(picture.width),
-                                                                        static_cast<VSTGUI::CCoord>(picture.height))) {
-        if (auto access = platform_bitmap->lockPixels(true)) {
-            fill_display_pixels(picture, {access->getAddress(), access->getBytesPerRow(), access->getPixelFormat()});
-        }
+    // A platform that could not make the whole size (no memory for it, or
+    // beyond its limits) or whose pixels cannot be had makes no picture.
+    if (!platform_bitmap || platform_bitmap->getSize() != VSTGUI::CPoint(static_cast<VSTGUI::CCoord>(picture.width),
+                                                                        static_cast<VSTGUI::CCoord>(picture.height)))
+        return nullptr;
+    {
+        const auto access = platform_bitmap->lockPixels(true);
+        if (!access)
+            return nullptr;
+        fill_display_pixels(picture, {access->getAddress(), access->getBytesPerRow(), access->getPixelFormat()});
         // The lock ends here, handing the pixels back to the bitmap.
     }
     return bitmap;

@@ -27,8 +27,9 @@ struct display_pixels {
 void fill_display_pixels(const image& picture, const display_pixels& dst);
 
 // A new bitmap of picture's size in pixels (scale factor 1), filled by
-// fill_display_pixels when its pixels can be locked; left as created
-// otherwise.
+// fill_display_pixels; an empty picture gives an empty bitmap. Null when the
+// platform cannot make the bitmap or hand out its pixels: there is then no
+// picture to show.
 VSTGUI::SharedPointer<VSTGUI::CBitmap> make_display_bitmap(const image& picture);
 
 } // namespace hv1

@@ -172,6 +172,60 @@ TEST(PreviewView, DrawsThePictureUprightCentredOnBlack)
     EXPECT_TRUE(preview_test::write_png_if_asked(frame_image, "preview_upright.png"));
 }
 
+// Whether any pixel of area in the frame's picture differs from black.
+bool anything_drawn(VSTGUI::CBitmap* frame_image, const CRect& area)
+{
+    for (auto y = static_cast<std::uint32_t>(area.top); y < static_cast<std::uint32_t>(area.bottom); ++y)
+        for (auto x = static_cast<std::uint32_t>(area.left); x < static_cast<std::uint32_t>(area.right); ++x)
+            if (pixel_at(frame_image, x, y) != CColor(0, 0, 0, 255))
+                return true;
+    return false;
+}
+
+// A preview that could not be made, told by the session or met by the view
+// itself (its display bitmap cannot be made), shows its notice in place of
+// any picture, the old one dropped; the next picture made takes its place
+// again at the zoom the user chose.
+TEST(PreviewView, APreviewThatCannotBeMadeShowsItsNoticeUntilTheNextPicture)
+{
+    const struct {
+        const char* how;
+        void (*fail)(preview_frame& f);
+    } failures[] = {
+        {"the session says so", [](preview_frame& f) { f.preview->show_missing(); }},
+        // Wider than any bitmap the platform makes.
+        {"no bitmap for it", [](preview_frame& f) { f.show(*make_float_image(40000, 1, 1.f, 0.f, 0.f)); }},
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.how);
+        preview_frame f(CRect(0, 0, 200, 100));
+        f.preview->set_missing_notice({"NO PREVIEW", {"The preview could not be made."}});
+        const auto blue = make_float_image(40, 20, 0.f, 0.f, 1.f);
+        f.show(*blue);
+        const double zoom = f.scroll->get_zoom();
+        ASSERT_GT(zoom, 0.);
+        EXPECT_EQ(f.preview->get_missing_notice(), nullptr);
+
+        failure.fail(f);
+        ASSERT_NE(f.preview->get_missing_notice(), nullptr);
+        EXPECT_EQ(f.preview->get_missing_notice()->title, "NO PREVIEW");
+        EXPECT_FALSE(f.preview->getBackground()) << "the old picture is still shown";
+        EXPECT_EQ(f.preview->get_content_size(), CRect(0, 0, 0, 0));
+        VSTGUI::CBitmap* noticed = f.render();
+        ASSERT_TRUE(noticed);
+        EXPECT_NE(pixel_at(noticed, 100, 50), CColor(0, 0, 255, 255));
+        EXPECT_TRUE(anything_drawn(noticed, CRect(60, 30, 140, 70))) << "no notice in the middle";
+        EXPECT_TRUE(preview_test::write_png_if_asked(noticed, "preview_missing.png"));
+
+        f.show(*blue);
+        EXPECT_EQ(f.preview->get_missing_notice(), nullptr);
+        EXPECT_EQ(f.scroll->get_zoom(), zoom);
+        VSTGUI::CBitmap* shown = f.render();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(pixel_at(shown, 100, 50), CColor(0, 0, 255, 255));
+    }
+}
+
 // A picture far smaller than its view is enlarged: its edge pixels must not
 // fade into the black beyond them, so that a flat picture stays flat.
 TEST(PreviewView, TinyPicturesEnlargedStayFlatToTheirEdges)
