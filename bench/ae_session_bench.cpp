@@ -122,14 +122,15 @@ void session_change_to_preview(benchmark::State& state)
     hv1::image out;
     hv1::describe_layer(in, input.layer);
     hv1::describe_layer(out, output.layer);
-    const hv1::session_previews previews(in, out);
+    hv1::session_previews previews(in, out);
+    previews.make(); // as the session's first pass makes them, outside the timing
 
     const std::shared_ptr<hv1::icomponent_v1> effect = hv1::bench::make_graded_effect();
     shown_preview shown(effect);
     unsigned variant = 0;
     for (auto _ : state) {
         hv1::bench::set_full_look_variant(*effect, ++variant);
-        if (!hv1::render_when_dirty(*effect, previews)) {
+        if (hv1::render_when_dirty(*effect, previews) != hv1::preview_pass::rendered) {
             state.SkipWithError("the change did not make the session render");
             break;
         }

@@ -10,6 +10,7 @@
 #include "shared/desktop_session.h"
 #include "shared/iview.h"
 #include "shared/log.h"
+#include "shared/preview_receiver.h"
 #include "shared/window.h"
 
 namespace hv1 {
@@ -37,10 +38,12 @@ void run_editor_session(icomponent_v1& component, ihost_v1& host, const image& i
 
     // The first pass renders the preview.
     host.schedule_render();
-    const session_previews previews(input, output);
+    session_previews previews(input, output);
 
     while (view->is_open()) {
-        render_when_dirty(component, previews);
+        if (render_when_dirty(component, previews) == preview_pass::failed)
+            if (preview_receiver* receiver = find_preview_receiver(*view))
+                receiver->show_no_preview();
         component.idle();
         view->idle(); // one turn of the modal session, which paces the loop
     }

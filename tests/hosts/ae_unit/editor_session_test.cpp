@@ -2,9 +2,11 @@
 // the previews once, renders only after a change, hands every render to the
 // view and closes the view when its window is gone.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,10 @@ public:
     // The effect's own hand-over: the rendered preview to the open view.
     void notify(event e) override
     {
+        if (e.type == event_render_setup && failing_rebuilds > 0) {
+            --failing_rebuilds;
+            throw std::bad_alloc();
+        }
         if (e.type == event_render_setup)
             factor_ = gain();
         if (e.type == event_render)
@@ -47,6 +53,8 @@ public:
     {
         *out = argb_float{in->a, in->r * factor_, in->g * factor_, in->b * factor_};
     }
+
+    int failing_rebuilds = 0; // the next ones run out of memory
 
 private:
     float factor_ = 1.0f;
@@ -100,6 +108,42 @@ protected:
     std::shared_ptr<test::recording_host> host;
     std::vector<std::string> logged;
 };
+
+// A pass that runs out of memory shows the notice in place of a preview and
+// takes the change up: the passes after it try nothing until the next
+// change, which renders and shows the picture.
+TEST_F(AeEditorSession, APreviewThatRunsOutOfMemoryIsNoticedAndMadeAtTheNextChange)
+{
+    component->failing_rebuilds = 1;
+    std::size_t shown_after_failure = 99;
+    int notices_after_failure = 0;
+    std::size_t setups_while_idle = 0;
+    test::scripted_views views([&](test::scripted_view& view) {
+        view.script = {
+            [&] {
+                shown_after_failure = view.shown.size();
+                notices_after_failure = view.notices;
+            },
+            [] {},
+            [&] { setups_while_idle = host->of_type(event_render_setup).size(); },
+            [&] { component->set_gain(0.5f); },
+            [] {},
+        };
+    });
+    run(frame8(4, 2), frame8(4, 2));
+
+    ASSERT_EQ(views.made.size(), 1u);
+    const test::scripted_view& view = *views.made.front();
+    EXPECT_EQ(shown_after_failure, 0u);
+    EXPECT_EQ(notices_after_failure, 1);
+    // The rebuild that ran out and the one that took the change up; none
+    // while nothing changed.
+    EXPECT_EQ(setups_while_idle, 2u);
+    EXPECT_EQ(view.notices, 1);
+    ASSERT_EQ(view.shown.size(), 1u);
+    EXPECT_FLOAT_EQ(pixel_of(view.shown.front(), 1, 0).r, 30.0f / 255.0f * 0.5f);
+    EXPECT_NE(std::find(logged.begin(), logged.end(), "Preview cannot be made: out of memory."), logged.end());
+}
 
 TEST_F(AeEditorSession, RendersFirstThenOnlyAfterAChangeAndShowsEachRender)
 {
