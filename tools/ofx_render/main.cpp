@@ -203,7 +203,9 @@ int run(const options& o)
         using editor_render = hv1::tools::render_job::editor_render;
         if (o.gui) {
             const editor_render rendered = job.render_in_editor(input, output, error);
-            if (rendered != editor_render::done) {
+            if (rendered == editor_render::done_without_preview)
+                std::fprintf(stderr, "ofx_render: %s\n", error.c_str());
+            else if (rendered != editor_render::done) {
                 std::fprintf(stderr, "ofx_render: %s\n", error.c_str());
                 return rendered == editor_render::editor_not_opened ? exit_editor : exit_effect;
             }

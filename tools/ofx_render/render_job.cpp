@@ -160,8 +160,15 @@ render_job::editor_render render_job::render_in_editor(const chart::png_samples&
         return editor_render::render_failed;
     const std::vector<std::string> logged = test::syslog_capture::lines();
     const auto session = std::span(logged).subspan(std::min(earlier, logged.size()));
-    if (std::ranges::find(session, opened) != session.end())
-        return editor_render::done;
+    if (std::ranges::find(session, opened) != session.end()) {
+        // The preview worker says so each time a preview cannot be made.
+        constexpr std::string_view no_preview = "Preview worker error";
+        const auto failed = std::ranges::find_if(session, [&](const std::string& line) { return line.starts_with(no_preview); });
+        if (failed == session.end())
+            return editor_render::done;
+        error = "the editor could not make its preview: the plug-in logged \"" + *failed + "\"";
+        return editor_render::done_without_preview;
+    }
     error = "the editor could not open";
     for (const std::string& line : session)
         if (std::ranges::find(failures, line) != std::end(failures)) {

@@ -43,8 +43,10 @@ public:
     // The same render after "Open GUI" was pressed: the editor opens on the
     // picture, and the picture is rendered with the edits made in it once
     // its window has been closed. When the editor did not open, the plug-in
-    // renders without it as inside a host, and the result says so.
-    enum class editor_render { done, render_failed, editor_not_opened };
+    // renders without it as inside a host, and the result says so. An
+    // editor that could not make its preview at some point is done all the
+    // same (the picture holds its edits), and error says what was logged.
+    enum class editor_render { done, done_without_preview, render_failed, editor_not_opened };
     editor_render render_in_editor(const chart::png_samples& input, chart::png_samples& output,
                                    std::string& error);
 
