@@ -1,11 +1,15 @@
-// The look-sheet program's command line and a sheet it cannot write.
+// The look-sheet program's command line, the captions it gives the settings, and a
+// sheet it cannot write.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "shared/linux/spawn_capture.h"
+#include "support/temp_dir.h"
 
 namespace hv1 {
 namespace {
@@ -36,6 +40,42 @@ TEST(LookSheetCommand, SaysWhatIsWrongAndExitsWithItsCode)
         const captured_run run = run_look_sheet(c.arguments);
         EXPECT_EQ(run.exit_status, c.exit_status) << c.says;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    }
+}
+
+std::string content_of(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The graded tile's caption shows each setting as read: the sheet for the
+// settings as typed is the sheet for them as read, and a value keeps the
+// digits it was written with.
+TEST(LookSheetCommand, CaptionsTheSettingsAsRead)
+{
+    const test::temp_dir folder;
+    const struct {
+        std::vector<std::string> typed;
+        std::vector<std::string> read;
+        bool same_sheet;
+    } cases[] = {
+        {{" Sky Strength=60", "Global Bypass= on"}, {"Sky Strength=60", "Global Bypass=on"}, true},
+        {{"Sky Strength\t=\t60 "}, {"Sky Strength=60"}, true},
+        {{"Sky Strength=60.0"}, {"Sky Strength=60"}, false},
+    };
+    for (const auto& c : cases) {
+        std::string sheets[2];
+        for (int i = 0; i < 2; ++i) {
+            const std::string out = folder.file("sheet.png");
+            std::vector<std::string> arguments = {"--out", out};
+            for (const std::string& setting : i == 0 ? c.typed : c.read)
+                arguments.insert(arguments.end(), {"--set", setting});
+            const captured_run run = run_look_sheet(arguments);
+            ASSERT_EQ(run.exit_status, 0) << run.output;
+            sheets[i] = content_of(out);
+        }
+        EXPECT_EQ(sheets[0] == sheets[1], c.same_sheet) << c.typed.front();
     }
 }
 

@@ -86,11 +86,20 @@ TEST(ToolCommands, BothToolsThatTakeSettingsReadThemByOneRule)
         {"Global Bypass= on", true},
         {"Global Bypass=1", true},
         {"Sky Strength=inf", true}, // beyond the range: limited, with a note
+        {"Sky Strength=+40", true},
+        {"Sky Strength=1e400", true},  // beyond a double: an infinity, limited
+        {"Sky Strength=-1e400", true},
+        {"Sky Strength=1e-400", true}, // nearer zero than a double: 0
+        {"Global Bypass=+1", true},
         {"Sky Strength=", false},
         {"=60", false},
         {"Sky Strength", false},
         {"Sky Strength=6 0", false},
         {"Sky Strength=nan", false},
+        {"Sky Strength=abc", false},
+        {"Sky Strength=1,5", false},
+        {"Sky Strength=0x10", false},
+        {"Sky Strength=+-4", false},
         {"Sky Strength=60=70", false},
         {"Global Bypass=7", false},
         {"SkyStrength=60", false},

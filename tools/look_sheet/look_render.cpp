@@ -47,13 +47,14 @@ std::shared_ptr<image> look_renderer::render(const lattice& lut, const image& so
     return frame;
 }
 
-bool apply_setting_text(const std::string& text, look_settings& settings, std::string& error, std::string& note)
+std::optional<tools::setting_text> apply_setting_text(const std::string& text, look_settings& settings,
+                                                      std::string& error, std::string& note)
 {
     note.clear();
     const std::optional<tools::setting_text> setting = tools::split_setting(text);
     if (!setting) {
         error = fmt::format("\"{}\": expected Name=value", text);
-        return false;
+        return std::nullopt;
     }
     const std::string& name = setting->name;
     const std::string& number = setting->value;
@@ -61,7 +62,7 @@ bool apply_setting_text(const std::string& text, look_settings& settings, std::s
     const velmora_parameter_spec* spec = find_velmora_parameter(name);
     if (spec == nullptr) {
         error = fmt::format("\"{}\": no parameter of that name", name);
-        return false;
+        return std::nullopt;
     }
 
     // "Global Bypass" is a switch; every other parameter limits its value.
@@ -69,23 +70,23 @@ bool apply_setting_text(const std::string& text, look_settings& settings, std::s
         const std::optional<bool> on = tools::switch_value(number);
         if (!on) {
             error = fmt::format("\"{}\" takes on or off, not \"{}\"", name, number);
-            return false;
+            return std::nullopt;
         }
         set_look_setting(settings, spec->name, *on ? 1.0f : 0.0f);
-        return true;
+        return setting;
     }
 
     const std::optional<double> read = tools::number_value(number);
     if (!read) {
         error = fmt::format("\"{}\": \"{}\" is not a number", name, number);
-        return false;
+        return std::nullopt;
     }
     // As a host hands the effect a number: limited, then the float nearest.
     const double limited = std::clamp(*read, double{spec->min}, double{spec->max});
     if (limited != *read)
         note = fmt::format("\"{}\": {} limited to {}", name, *read, limited);
     set_look_setting(settings, spec->name, static_cast<float>(limited));
-    return true;
+    return setting;
 }
 
 } // namespace hv1::look_sheet

@@ -4,12 +4,14 @@
 // lattices in a folder, and renders frames through it.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/lattice.h"
 #include "engine/look_model.h"
 #include "engine/resource_luts.h"
+#include "setting_text/setting_text.h"
 #include "shared/image.h"
 
 namespace hv1::look_sheet {
@@ -36,8 +38,10 @@ private:
 
 // Applies one "Name=value" setting (a parameter name as the effect shows it)
 // to `settings`, limiting the value to the parameter's range as the effect's
-// parameters do. False, with the reason in `error`, for an unknown name or a
-// value that is not a finite number; `note` says when the value was limited.
-bool apply_setting_text(const std::string& text, look_settings& settings, std::string& error, std::string& note);
+// parameters do, and gives the name and value as read. Empty, with the reason
+// in `error`, for an unknown name or a value that is not a number; `note`
+// says when the value was limited.
+std::optional<tools::setting_text> apply_setting_text(const std::string& text, look_settings& settings,
+                                                      std::string& error, std::string& note);
 
 } // namespace hv1::look_sheet

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,17 +88,20 @@ bool parse(int argc, char** argv, options& o)
     return true;
 }
 
-bool settings_from(const std::vector<std::string>& texts, look_settings& settings)
+// Applies the --set texts; `caption` lists them as read ("Name=value, ...").
+bool settings_from(const std::vector<std::string>& texts, look_settings& settings, std::string& caption)
 {
     for (const std::string& text : texts) {
         std::string error;
         std::string note;
-        if (!apply_setting_text(text, settings, error, note)) {
+        const std::optional<tools::setting_text> read = apply_setting_text(text, settings, error, note);
+        if (!read) {
             std::fprintf(stderr, "look_sheet: %s\n", error.c_str());
             return false;
         }
         if (!note.empty())
             std::fprintf(stderr, "look_sheet: %s\n", note.c_str());
+        caption += (caption.empty() ? "" : ", ") + read->name + "=" + read->value;
     }
     return true;
 }
@@ -116,11 +120,9 @@ bool write(const image& sheet, const std::string& path)
 int render_settings(const look_renderer& renderer, const options& o)
 {
     look_settings settings = default_look_settings();
-    if (!settings_from(o.settings, settings))
-        return tools::exit_usage;
     std::string caption;
-    for (const std::string& text : o.settings)
-        caption += (caption.empty() ? "" : ", ") + text;
+    if (!settings_from(o.settings, settings, caption))
+        return tools::exit_usage;
 
     const auto chart = chart::make_chart_image();
     const std::vector<sheet_tile> tiles = {

@@ -1,7 +1,10 @@
 #include "setting_text/setting_text.h"
 
 #include <charconv>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <system_error>
 
 namespace hv1::tools {
@@ -32,10 +35,27 @@ std::optional<setting_text> split_setting(std::string_view text)
 
 std::optional<double> number_value(std::string_view text)
 {
+    // People write a plus sign; from_chars takes only a minus.
+    std::string_view digits = text;
+    if (digits.starts_with('+')) {
+        digits.remove_prefix(1);
+        if (digits.starts_with('+') || digits.starts_with('-'))
+            return std::nullopt;
+    }
     double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, status] = std::from_chars(text.data(), end, value);
-    if (text.empty() || status != std::errc{} || stop != end || std::isnan(value))
+    const char* end = digits.data() + digits.size();
+    const auto [stop, status] = std::from_chars(digits.data(), end, value);
+    if (digits.empty() || stop != end || (status != std::errc{} && status != std::errc::result_out_of_range))
+        return std::nullopt;
+    if (status == std::errc::result_out_of_range) {
+        // A number all the same, which from_chars leaves unread: strtod gives
+        // the value nearest to it (an infinity, a denormal or zero, by its
+        // sign), in the C locale so that the point is a point whatever locale
+        // a library has set.
+        static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t{});
+        value = strtod_l(std::string(digits).c_str(), nullptr, c_locale);
+    }
+    if (std::isnan(value))
         return std::nullopt;
     return value;
 }

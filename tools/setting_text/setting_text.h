@@ -18,8 +18,11 @@ struct setting_text {
 // or the value is empty.
 std::optional<setting_text> split_setting(std::string_view text);
 
-// A number as the tools' command lines take it: all of the text, not NaN.
-// An infinity is a number beyond every range, limited like any such number.
+// A number as the tools' command lines take it: all of the text, decimal,
+// with or without a sign ("+40", "-2.5e3"), not NaN. An infinity is a
+// number beyond every range, limited like any such number; so is a number
+// too large for a double ("1e400" reads as an infinity of its sign), and
+// one too near zero for it reads as the nearest it holds ("1e-400": 0).
 std::optional<double> number_value(std::string_view text);
 
 } // namespace hv1::tools
