@@ -1,10 +1,13 @@
 #include "editor_picture/host_session.h"
 
 #include <array>
+#include <cstdint>
 #include <stdexcept>
 #include <utility>
 
 #include "chart/colour_chart.h"
+#include "editor/preview/chv_scroll_view.h"
+#include "editor/preview/chv_scroll_view_content_view.h"
 #include "editor_picture/editor_frames.h"
 #include "engine/effect_factory.h"
 #include "gui/platform/headless_frame.h"
@@ -99,6 +102,18 @@ void host_session::pass()
     }
     component_->idle();
     view_->idle();
+}
+
+bool host_session::preview_missing() const
+{
+    if (!frame_)
+        return false;
+    for (std::uint32_t i = 0; i < frame_->getNbViews(); ++i)
+        if (const auto* scroll = dynamic_cast<const CHVScrollView*>(frame_->getView(i)))
+            if (const auto* content = dynamic_cast<const CHVScrollViewContentView*>(scroll->getView(0)))
+                if (content->get_missing_notice() != nullptr)
+                    return true;
+    return false;
 }
 
 void host_session::render_preview()

@@ -65,6 +65,8 @@ public:
 
     // The frame of the open view (null before open).
     VSTGUI::CFrame* frame() const { return frame_.get(); }
+    // Whether the editor shows that it could not make its preview.
+    bool preview_missing() const;
     icomponent_v1& component() const { return *component_; }
     iview_v1& view() const { return *view_; }
     // The preview as the effect rendered it last.

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,10 @@ int run(const std::string& out, double scale, bool screen_size)
         return exit_editor;
     }
     session.pass();
+    // The chart's preview is made in memory alone: an editor that could not
+    // make it ran out.
+    if (session.preview_missing())
+        throw std::bad_alloc();
     // The picture, its PNG and room to spare for drawing the text, or no
     // drawing at all: fontconfig crashes where it runs out in a lookup.
     const hv1::rect size = session.window_rect();
