@@ -36,7 +36,8 @@ public:
     virtual std::vector<std::uint8_t> createBitmapMemoryPNGRepresentation(const PlatformBitmapPtr& bitmap) const = 0;
 
     // style: CTxtFace bits. Never null: an unknown name falls back to the
-    // platform's best match.
+    // platform's best match; std::bad_alloc when memory runs out (a draw
+    // that needs the font is then given up, to be drawn again later).
     virtual PlatformFontPtr createFont(const UTF8String& name, CCoord size, std::int32_t style) const = 0;
 
     // size in points; the context's bitmap has size × scaleFactor pixels.

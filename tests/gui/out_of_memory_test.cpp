@@ -15,6 +15,7 @@
 
 #include "gui/gui_test_support.h"
 #include "gui/linux/cairo_context.h"
+#include "gui/linux/cairo_font.h"
 #include "support/address_space_limit.h"
 
 namespace hv1::gui::test {
@@ -198,6 +199,20 @@ TEST_F(MemoryRunningOut, PngIsWholeOrOutOfMemory)
     }
     EXPECT_GT(outOfMemory, 0) << "no room was small enough";
     EXPECT_LT(outOfMemory, static_cast<int>(std::size(rooms))) << "no room was large enough";
+}
+
+TEST_F(MemoryRunningOut, FontsOfPreparedFamiliesNeedNoLookup)
+{
+    if (!hv1::test::address_space_limit_works)
+        GTEST_SKIP() << "the sanitizers' shadow memory leaves no room for an address-space limit";
+    Cairo::prepareFontFaces();
+    // Less room than a lookup asks for, enough for a font of a face at hand.
+    const auto run = hv1::test::run_with_address_space_limit(1 << 20, [] {
+        EXPECT_NO_THROW(Cairo::Font("Arial", 13.5, kBoldFace | kItalicFace));
+        EXPECT_THROW(Cairo::Font("No Such Family Anywhere", 12, 0), std::bad_alloc);
+    });
+    ASSERT_TRUE(run.exited) << "signal " << run.signal;
+    EXPECT_EQ(run.exit_code, 0);
 }
 
 } // namespace
