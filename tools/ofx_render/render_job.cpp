@@ -138,7 +138,8 @@ render_job::editor_render render_job::render_in_editor(const chart::png_samples&
     // why not when it cannot open it.
     constexpr std::string_view opened = "GUI window: open.";
     constexpr std::string_view failures[] = {"No parent window handle.", "No view window handle.",
-                                             "No window created.", "Preview worker cannot start."};
+                                             "No window created.", "Preview worker cannot start.",
+                                             "Cannot open GUI window."};
     const std::size_t earlier = test::syslog_capture::lines().size();
 
     instance_->press_open_gui();
@@ -146,7 +147,10 @@ render_job::editor_render render_job::render_in_editor(const chart::png_samples&
         return editor_render::render_failed;
     const std::vector<std::string> logged = test::syslog_capture::lines();
     const auto session = std::span(logged).subspan(std::min(earlier, logged.size()));
-    if (std::ranges::find(session, opened) != session.end())
+    // The session says its window is open even where the editor's view then
+    // could not show itself in it.
+    const bool failed = std::ranges::find_first_of(session, failures) != session.end();
+    if (!failed && std::ranges::find(session, opened) != session.end())
         return editor_render::done;
     error = "the editor could not open";
     for (const std::string& line : session)
