@@ -71,13 +71,18 @@ void velmora_ui::close()
         if (const auto bypass = std::dynamic_pointer_cast<cparameter_boolean_v1>(component->get_parameter(bypass_id)))
             bypass->set_value(false, false);
     }
-    if (frame != nullptr) {
-        // Closing may end a gesture, which still reaches the controls.
-        frame->close();
-        frame = nullptr;
-        forget_frame_views();
-    }
+    close_frame();
     cview_v1::close();
+}
+
+void velmora_ui::close_frame()
+{
+    if (frame == nullptr)
+        return;
+    // Closing may end a gesture, which still reaches the controls.
+    frame->close();
+    frame = nullptr;
+    forget_frame_views();
 }
 
 void velmora_ui::forget_frame_views()

@@ -52,7 +52,9 @@ public:
     // views. Always true.
     bool idle() override;
     // Opens the frame in the window's content view and fills it: preview,
-    // toolbar and the scrolled control panel (velmora_ui_panel.cpp).
+    // toolbar and the scrolled control panel (velmora_ui_panel.cpp). Where
+    // no frame can be opened there is nothing to show (the view's open
+    // fails); an exception takes the frame down before it goes on.
     void init_view() override;
     // Tells the listeners, then moves the control that shows the parameter
     // (unless it is being dragged). A change from the host that no control
@@ -99,6 +101,10 @@ private:
     bool show_on_slider(cparameter_continuous_v1& parameter);
     bool show_on_pad(cparameter_continuous_v1& parameter);
     void forget_frame_views();
+    // Closes the frame, if any, and forgets its views.
+    void close_frame();
+    // The opened frame's content: preview, toolbar and control panel.
+    void fill_frame(double width, double height, double scale);
 };
 
 } // namespace hv1

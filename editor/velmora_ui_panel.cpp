@@ -180,8 +180,22 @@ void velmora_ui::init_view()
     const double height = size.height / scale;
 
     frame = new VSTGUI::CFrame(CRect(0., 0., width, height), nullptr);
-    if (!open_frame(*frame))
-        return;
+    try {
+        if (!open_frame(*frame)) {
+            close_frame();
+            cannot_show();
+            return;
+        }
+        fill_frame(width, height, scale);
+    } catch (...) {
+        // Nothing of the editor stays half made.
+        close_frame();
+        throw;
+    }
+}
+
+void velmora_ui::fill_frame(double width, double height, double scale)
+{
     frame->setBackgroundColor(panel_grey);
     frame->enableTooltips(true, tooltip_delay_ms);
     frame->setZoom(scale);

@@ -152,6 +152,8 @@ public:
     double getScaleFactor() const { return scaleFactor; }
     const CRect& getSurfaceRect() const { return surfaceRect; }
 
+    // Around a run of drawing. endDraw throws std::bad_alloc when memory ran
+    // out in drawing since beginDraw: what was drawn is incomplete.
     virtual void beginDraw() {}
     virtual void endDraw() {}
 

@@ -18,7 +18,9 @@ enum CTxtFace : std::int32_t {
 };
 
 // A font by name, size (points) and style; the platform font is resolved on
-// first use and kept until a property changes.
+// first use and kept until a property changes (getPlatformFont throws
+// std::bad_alloc when it cannot be made for lack of memory, and is asked
+// again next time).
 class CFontDesc : public CBaseObject {
 public:
     CFontDesc(const UTF8String& name = "", const CCoord& size = 0, const std::int32_t style = 0);

@@ -407,6 +407,8 @@ void CFrame::clearMouseViews(const CPoint& where, const CButtonState& buttons, b
 
 bool CFrame::platformDrawRect(CDrawContext* context, const CRect& rect)
 {
+    if (!context)
+        return false;
     FrameDispatchGuard guard(this);
     context->saveGlobalState();
     drawRect(context, rect);

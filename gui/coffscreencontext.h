@@ -8,7 +8,8 @@ namespace VSTGUI {
 // A draw context whose surface is a bitmap.
 class COffscreenContext : public CDrawContext {
 public:
-    // Through the platform factory; null for an empty size.
+    // Through the platform factory; null for an empty size or when it cannot
+    // be made.
     static SharedPointer<COffscreenContext> create(const CPoint& size, double scaleFactor = 1.);
     // Through the frame's platform frame (the platform factory without one).
     static SharedPointer<COffscreenContext> create(CFrame* frame, CCoord width, CCoord height,

@@ -4,6 +4,9 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <utility>
 
 namespace VSTGUI::Cairo {
 
@@ -15,7 +18,9 @@ struct MemoryReader {
     std::size_t position = 0;
 };
 
-cairo_status_t readFromMemory(void* closure, unsigned char* out, unsigned int length)
+// cairo's stream callbacks run inside cairo and libpng, which no exception
+// may cross: they answer with a status.
+cairo_status_t readFromMemory(void* closure, unsigned char* out, unsigned int length) noexcept
 {
     auto* reader = static_cast<MemoryReader*>(closure);
     if (reader->size - reader->position < length)
@@ -25,12 +30,22 @@ cairo_status_t readFromMemory(void* closure, unsigned char* out, unsigned int le
     return CAIRO_STATUS_SUCCESS;
 }
 
-cairo_status_t writeToVector(void* closure, const unsigned char* data, unsigned int length)
+cairo_status_t writeToVector(void* closure, const unsigned char* data, unsigned int length) noexcept
 {
     auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
-    out->insert(out->end(), data, data + length);
+    try {
+        out->insert(out->end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        return CAIRO_STATUS_NO_MEMORY;
+    }
     return CAIRO_STATUS_SUCCESS;
 }
+
+struct SurfaceReleaser {
+    void operator()(cairo_surface_t* surface) const noexcept { cairo_surface_destroy(surface); }
+};
+// A surface of ours until a Bitmap takes it over.
+using SurfaceHold = std::unique_ptr<cairo_surface_t, SurfaceReleaser>;
 
 // The byte order of cairo's native-endian 0xAARRGGBB words.
 constexpr IPlatformBitmapPixelAccess::PixelFormat nativeFormat =
@@ -116,13 +131,13 @@ SharedPointer<Bitmap> Bitmap::create(const CPoint& size)
     // cairo's own limit for image surfaces.
     if (!(width >= 1. && height >= 1. && width <= 32767. && height <= 32767.))
         return nullptr;
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height));
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
+    SurfaceHold surface(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height)));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         return nullptr;
-    }
-    return makeOwned<Bitmap>(surface);
+    auto bitmap = makeOwned<Bitmap>(surface.get());
+    surface.release();
+    return bitmap;
 }
 
 SharedPointer<Bitmap> Bitmap::createFromPNG(const void* data, std::uint32_t size)
@@ -130,30 +145,32 @@ SharedPointer<Bitmap> Bitmap::createFromPNG(const void* data, std::uint32_t size
     if (!data || size == 0)
         return nullptr;
     MemoryReader reader{static_cast<const std::uint8_t*>(data), size};
-    cairo_surface_t* decoded = cairo_image_surface_create_from_png_stream(&readFromMemory, &reader);
-    if (cairo_surface_status(decoded) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(decoded);
+    SurfaceHold decoded(cairo_image_surface_create_from_png_stream(&readFromMemory, &reader));
+    if (cairo_surface_status(decoded.get()) != CAIRO_STATUS_SUCCESS)
         return nullptr;
-    }
-    const int width = cairo_image_surface_get_width(decoded);
-    const int height = cairo_image_surface_get_height(decoded);
-    if (cairo_image_surface_get_format(decoded) == CAIRO_FORMAT_ARGB32 || width < 1 || height < 1) {
-        if (width < 1 || height < 1) {
-            cairo_surface_destroy(decoded);
-            return nullptr;
-        }
-        return makeOwned<Bitmap>(decoded);
+    const int width = cairo_image_surface_get_width(decoded.get());
+    const int height = cairo_image_surface_get_height(decoded.get());
+    if (width < 1 || height < 1)
+        return nullptr;
+    if (cairo_image_surface_get_format(decoded.get()) == CAIRO_FORMAT_ARGB32) {
+        auto bitmap = makeOwned<Bitmap>(decoded.get());
+        decoded.release();
+        return bitmap;
     }
     // Every bitmap is ARGB32, whatever the PNG held (grey, RGB, ...).
     auto bitmap = create(CPoint(width, height));
-    if (bitmap) {
-        cairo_t* cr = cairo_create(bitmap->getSurface());
-        cairo_set_source_surface(cr, decoded, 0, 0);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-    }
-    cairo_surface_destroy(decoded);
+    if (!bitmap)
+        return nullptr;
+    cairo_t* cr = cairo_create(bitmap->getSurface());
+    cairo_set_source_surface(cr, decoded.get(), 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    const bool painted = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    cairo_surface_flush(bitmap->getSurface());
+    // A copy cut short is no picture.
+    if (!painted || cairo_surface_status(bitmap->getSurface()) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
     return bitmap;
 }
 
@@ -161,9 +178,26 @@ std::vector<std::uint8_t> Bitmap::encodePNG() const
 {
     std::vector<std::uint8_t> out;
     cairo_surface_flush(surface);
-    if (cairo_surface_write_to_png_stream(surface, &writeToVector, &out) != CAIRO_STATUS_SUCCESS)
+    const cairo_status_t status = cairo_surface_write_to_png_stream(surface, &writeToVector, &out);
+    // Out of memory (ours in writeToVector, or cairo's or libpng's) goes on
+    // as the exception it is, now that cairo has returned.
+    if (status == CAIRO_STATUS_NO_MEMORY)
+        throw std::bad_alloc();
+    if (status != CAIRO_STATUS_SUCCESS)
         out.clear();
     return out;
+}
+
+bool Bitmap::renew()
+{
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS)
+        return false;
+    SurfaceHold fresh(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(surface),
+                                                 cairo_image_surface_get_height(surface)));
+    if (cairo_surface_status(fresh.get()) != CAIRO_STATUS_SUCCESS)
+        return false;
+    cairo_surface_destroy(std::exchange(surface, fresh.release()));
+    return true;
 }
 
 CPoint Bitmap::getSize() const
@@ -174,7 +208,7 @@ CPoint Bitmap::getSize() const
 
 SharedPointer<IPlatformBitmapPixelAccess> Bitmap::lockPixels(bool alphaPremultiplied)
 {
-    if (!cairo_image_surface_get_data(surface))
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || !cairo_image_surface_get_data(surface))
         return nullptr;
     return makeOwned<PixelAccess>(SharedPointer<Bitmap>(this), alphaPremultiplied);
 }

@@ -1,9 +1,11 @@
 #include "gui/linux/cairo_context.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <vector>
+#include <new>
 #include <numbers>
+#include <vector>
 
 #include "gui/cgraphicspath.h"
 #include "gui/linux/cairo_bitmap.h"
@@ -13,6 +15,18 @@ namespace VSTGUI::Cairo {
 namespace {
 
 constexpr double degrees = std::numbers::pi / 180.;
+
+std::atomic<detail::ContextMaker> contextMaker{&cairo_create};
+
+cairo_t* makeContext(cairo_surface_t* surface)
+{
+    return contextMaker.load(std::memory_order_acquire)(surface);
+}
+
+bool usable(cairo_surface_t* surface)
+{
+    return cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+}
 
 // Adds an arc of the ellipse in rect; angles in degrees, clockwise on
 // screen. The line width is not affected by the ellipse's scaling.
@@ -60,25 +74,34 @@ void applyTransform(cairo_t* cr, const CGraphicsTransform& t)
     cairo_transform(cr, &matrix);
 }
 
-// The cairo image that draws bitmap at scaleFactor; null when there is none.
+// The cairo image that draws bitmap at scaleFactor; null when there is none
+// or its surface is in an error state (nothing is drawn from it).
 SharedPointer<Bitmap> cairoBitmapFor(CBitmap* bitmap, double scaleFactor)
 {
     if (!bitmap)
         return nullptr;
-    return bitmap->getBestPlatformBitmapForScaleFactor(scaleFactor).cast<Bitmap>();
+    auto image = bitmap->getBestPlatformBitmapForScaleFactor(scaleFactor).cast<Bitmap>();
+    if (!image || !usable(image->getSurface()))
+        return nullptr;
+    return image;
 }
 
 } // namespace
 
+void detail::setContextMaker(ContextMaker maker) noexcept
+{
+    contextMaker.store(maker != nullptr ? maker : &cairo_create, std::memory_order_release);
+}
+
 Context::Context(Bitmap* bitmap)
     : COffscreenContext(owned(new CBitmap(PlatformBitmapPtr(bitmap))).get(), bitmap->getScaleFactor())
     , surface(cairo_surface_reference(bitmap->getSurface()))
-    , cr(cairo_create(surface))
+    , cr(makeContext(surface))
 {
 }
 
 Context::Context(cairo_surface_t* surface, const CRect& surfaceRect, double scaleFactor)
-    : COffscreenContext(surfaceRect, scaleFactor), surface(cairo_surface_reference(surface)), cr(cairo_create(surface))
+    : COffscreenContext(surfaceRect, scaleFactor), surface(cairo_surface_reference(surface)), cr(makeContext(surface))
 {
 }
 
@@ -88,12 +111,34 @@ Context::~Context() noexcept
     cairo_surface_destroy(surface);
 }
 
-void Context::recoverFromError() const
+bool Context::isDrawable() const
 {
-    if (cairo_status(cr) == CAIRO_STATUS_SUCCESS)
-        return;
+    return cairo_status(cr) == CAIRO_STATUS_SUCCESS && usable(surface);
+}
+
+bool Context::ranOutOfMemory() const
+{
+    return outOfMemory || cairo_status(cr) == CAIRO_STATUS_NO_MEMORY
+           || cairo_surface_status(surface) == CAIRO_STATUS_NO_MEMORY;
+}
+
+void Context::noteStatus(cairo_status_t status) const
+{
+    if (status == CAIRO_STATUS_NO_MEMORY)
+        outOfMemory = true;
+}
+
+bool Context::recoverFromError() const
+{
+    const cairo_status_t status = cairo_status(cr);
+    if (status == CAIRO_STATUS_SUCCESS)
+        return true;
+    noteStatus(status);
     cairo_destroy(cr);
-    cr = cairo_create(surface);
+    cr = makeContext(surface);
+    const cairo_status_t renewed = cairo_status(cr);
+    noteStatus(renewed);
+    return renewed == CAIRO_STATUS_SUCCESS;
 }
 
 bool Context::setupCurrentState() const
@@ -402,9 +447,19 @@ void Context::fillRectWithBitmap(CBitmap* bitmap, const CRect& srcRect, const CR
         return;
     cairo_surface_t* tile = cairo_surface_create_for_rectangle(cairoBitmap->getSurface(), left, top, right - left,
                                                                bottom - top);
+    if (!usable(tile)) {
+        noteStatus(cairo_surface_status(tile));
+        cairo_surface_destroy(tile);
+        return;
+    }
     drawInCurrentState([&](cairo_t* cr) {
-        const CRect r = snap(dstRect, false);
         cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile);
+        if (cairo_pattern_status(pattern) != CAIRO_STATUS_SUCCESS) {
+            noteStatus(cairo_pattern_status(pattern));
+            cairo_pattern_destroy(pattern);
+            return;
+        }
+        const CRect r = snap(dstRect, false);
         cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
         cairo_matrix_t matrix;
         cairo_matrix_init_scale(&matrix, bitmapScale, bitmapScale);
@@ -419,9 +474,29 @@ void Context::fillRectWithBitmap(CBitmap* bitmap, const CRect& srcRect, const CR
     cairo_surface_destroy(tile);
 }
 
+void Context::beginDraw()
+{
+    outOfMemory = false;
+    if (!usable(surface)) {
+        SharedPointer<Bitmap> image;
+        if (bitmap)
+            image = bitmap->getPlatformBitmap().cast<Bitmap>();
+        if (!image || !image->renew())
+            return;
+        cairo_surface_destroy(surface);
+        surface = cairo_surface_reference(image->getSurface());
+    } else if (cairo_status(cr) == CAIRO_STATUS_SUCCESS) {
+        return;
+    }
+    cairo_destroy(cr);
+    cr = makeContext(surface);
+}
+
 void Context::endDraw()
 {
     cairo_surface_flush(surface);
+    if (ranOutOfMemory())
+        throw std::bad_alloc();
 }
 
 } // namespace VSTGUI::Cairo

@@ -8,9 +8,25 @@ namespace VSTGUI::Cairo {
 
 class Bitmap;
 
+namespace detail {
+
+// Makes the cairo context a draw context draws with, when it is made and
+// when it replaces one in an error state. The default is cairo_create; a
+// test sets another before the contexts it means are made, to have some
+// fail as they do when memory runs out.
+using ContextMaker = cairo_t* (*)(cairo_surface_t* target);
+void setContextMaker(ContextMaker maker) noexcept;
+
+} // namespace detail
+
 // A draw context on a cairo surface: an offscreen bitmap, or any surface a
 // platform frame draws to (a window's). Each drawing call applies the
 // context's clip, transform and colours afresh.
+//
+// Running out of memory is not left for cairo to hide: nothing is drawn
+// through a cairo context that could not be made, and endDraw throws
+// std::bad_alloc when any drawing since beginDraw (or since the context was
+// made) was lost to it, so that nobody takes what was drawn for complete.
 class Context : public COffscreenContext {
 public:
     // Draws into bitmap (whose scale factor becomes the context's).
@@ -19,6 +35,13 @@ public:
     // pixels per point. Keeps its own reference to the surface.
     Context(cairo_surface_t* surface, const CRect& surfaceRect, double scaleFactor = 1.);
     ~Context() noexcept override;
+
+    // Whether it can draw at all: its cairo context was made, on a surface
+    // that is not in an error state. The factory hands out no other.
+    bool isDrawable() const;
+    // Whether cairo ran out of memory in drawing since beginDraw (or since
+    // the context was made).
+    bool ranOutOfMemory() const;
 
     void drawLine(const CPoint& start, const CPoint& end) override;
     void drawPolygon(const PointList& polygonPointList, const CDrawStyle drawStyle = kDrawStroked) override;
@@ -33,15 +56,21 @@ public:
     void drawBitmap(CBitmap* bitmap, const CRect& dest, const CPoint& offset = CPoint(0, 0),
                     float alpha = 1.f) override;
     void fillRectWithBitmap(CBitmap* bitmap, const CRect& srcRect, const CRect& dstRect, float alpha) override;
+    // An offscreen bitmap whose surface ran out of memory stays in that
+    // state in cairo: it gets a new, cleared surface here (when one can be
+    // made) before it is drawn again.
+    void beginDraw() override;
+    // Throws std::bad_alloc when drawing ran out of memory (ranOutOfMemory).
     void endDraw() override;
 
     // One drawing call: runs draw(cr) between cairo_save and cairo_restore,
     // with the context's clip, transform and antialiasing applied; nothing
-    // when nothing can show (empty clip).
+    // when nothing can show (empty clip) or no cairo context can be had.
     template <typename Draw>
     void drawInCurrentState(Draw&& draw) const
     {
-        recoverFromError();
+        if (!recoverFromError())
+            return;
         cairo_save(cr);
         if (setupCurrentState())
             draw(cr);
@@ -54,7 +83,10 @@ private:
     // one failed call (a singular transform, text cairo refused) would end
     // all drawing here: the context is replaced by a new one on the same
     // surface. Nothing is lost, as every drawing call sets its state afresh.
-    void recoverFromError() const;
+    // Running out of memory is remembered (ranOutOfMemory). False when no
+    // usable cairo context can be had.
+    bool recoverFromError() const;
+    void noteStatus(cairo_status_t status) const;
     bool setupCurrentState() const;
     // The current transform followed by the scale factor: points to pixels.
     CGraphicsTransform getDeviceTransform() const;
@@ -67,6 +99,7 @@ private:
 
     cairo_surface_t* surface;
     mutable cairo_t* cr;
+    mutable bool outOfMemory = false;
 };
 
 } // namespace VSTGUI::Cairo

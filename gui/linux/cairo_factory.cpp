@@ -44,15 +44,20 @@ SharedPointer<COffscreenContext> Factory::createOffscreenContext(const CPoint& s
     if (!bitmap)
         return nullptr;
     bitmap->setScaleFactor(scaleFactor);
-    return makeOwned<Context>(bitmap.get());
+    auto context = makeOwned<Context>(bitmap.get());
+    if (!context->isDrawable())
+        return nullptr;
+    return context;
 }
 
-SharedPointer<COffscreenContext> Factory::createContext(cairo_surface_t* surface, const CRect& surfaceRect,
-                                                        double scaleFactor)
+SharedPointer<Context> Factory::createContext(cairo_surface_t* surface, const CRect& surfaceRect, double scaleFactor)
 {
     if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
         return nullptr;
-    return makeOwned<Context>(surface, surfaceRect, scaleFactor);
+    auto context = makeOwned<Context>(surface, surfaceRect, scaleFactor);
+    if (!context->isDrawable())
+        return nullptr;
+    return context;
 }
 
 } // namespace Cairo

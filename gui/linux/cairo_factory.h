@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include "gui/linux/cairo_context.h"
 #include "gui/platform/iplatformfactory.h"
 
 namespace VSTGUI::Cairo {
@@ -20,9 +21,11 @@ public:
     SharedPointer<COffscreenContext> createOffscreenContext(const CPoint& size,
                                                             double scaleFactor = 1.) const override;
 
-    // A draw context on a surface a platform frame shows (a window's).
-    static SharedPointer<COffscreenContext> createContext(cairo_surface_t* surface, const CRect& surfaceRect,
-                                                          double scaleFactor = 1.);
+    // A draw context on a surface a platform frame shows (a window's); null
+    // when the surface is in an error state or no cairo context can be made
+    // on it.
+    static SharedPointer<Context> createContext(cairo_surface_t* surface, const CRect& surfaceRect,
+                                                double scaleFactor = 1.);
 };
 
 } // namespace VSTGUI::Cairo

@@ -4,24 +4,37 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <compare>
+#include <cstddef>
+#include <map>
+#include <mutex>
+#include <new>
+#include <string>
+#include <utility>
 
 #include "gui/cfont.h"
 #include "gui/linux/cairo_context.h"
+#include "shared/linux/address_room.h"
 #include "shared/utf8.h"
 
 namespace VSTGUI::Cairo {
 
 namespace {
 
-// fontconfig's answer for a family and style; null when it has none.
-FcPattern* matchFont(const char* name, double size, std::int32_t style)
+// Address space asked for before fontconfig is asked for a face: fontconfig
+// crashes where an allocation fails in the middle of a lookup, and a lookup
+// (with the configuration's first load) takes well under a megabyte.
+constexpr std::size_t matchRoom = std::size_t{4} << 20;
+
+// fontconfig's answer for a family and style; null when it has none. Throws
+// std::bad_alloc when fontconfig ran out of memory.
+FcPattern* matchFont(const char* name, std::int32_t style)
 {
     FcPattern* pattern = FcPatternCreate();
     if (!pattern)
-        return nullptr;
+        throw std::bad_alloc();
     if (name && *name)
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name));
-    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, size);
     FcPatternAddInteger(pattern, FC_WEIGHT, (style & kBoldFace) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, (style & kItalicFace) ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -29,6 +42,8 @@ FcPattern* matchFont(const char* name, double size, std::int32_t style)
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     FcPatternDestroy(pattern);
+    if (!match && result == FcResultOutOfMemory)
+        throw std::bad_alloc();
     return match;
 }
 
@@ -50,22 +65,111 @@ cairo_font_options_t* unhintedOptions()
     return options;
 }
 
+struct FaceKey {
+    std::string name;
+    bool bold;
+    bool italic;
+    auto operator<=>(const FaceKey&) const = default;
+};
+
+struct MatchedFace {
+    cairo_font_face_t* face; // one reference, the cache's
+    std::string family;
+};
+
+// The faces fontconfig chose, by the family asked for, weight and slant,
+// each matched once for the whole process: the face a match names serves
+// every size. A face made from a match names its font file, so drawing and
+// measuring with it never ask fontconfig again; the cache's reference keeps
+// a fallback face (cairo's own lookup by name, where fontconfig matched
+// nothing) resolved once too.
+class FaceCache {
+public:
+    FaceCache() = default;
+    FaceCache(const FaceCache&) = delete;
+    FaceCache& operator=(const FaceCache&) = delete;
+    ~FaceCache() noexcept
+    {
+        for (auto& entry : faces)
+            cairo_font_face_destroy(entry.second.face);
+    }
+
+    // Throws std::bad_alloc when there is no room to match, or the match
+    // ran out of memory.
+    const MatchedFace& find(const char* name, std::int32_t style)
+    {
+        FaceKey key{name ? name : "", (style & kBoldFace) != 0, (style & kItalicFace) != 0};
+        const std::lock_guard lock(mutex);
+        if (const auto found = faces.find(key); found != faces.end())
+            return found->second;
+        hv1::ensure_room(matchRoom);
+        MatchedFace matched = makeFace(key.name.c_str(), style);
+        try {
+            return faces.emplace(std::move(key), std::move(matched)).first->second;
+        } catch (...) {
+            cairo_font_face_destroy(matched.face);
+            throw;
+        }
+    }
+
+private:
+    static MatchedFace makeFace(const char* name, std::int32_t style)
+    {
+        if (FcPattern* match = matchFont(name, style)) {
+            std::string family;
+            try {
+                family = patternString(match, FC_FAMILY);
+            } catch (...) {
+                FcPatternDestroy(match);
+                throw;
+            }
+            cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(match);
+            FcPatternDestroy(match);
+            const cairo_status_t status = cairo_font_face_status(face);
+            if (status == CAIRO_STATUS_SUCCESS)
+                return {face, std::move(family)};
+            cairo_font_face_destroy(face);
+            if (status == CAIRO_STATUS_NO_MEMORY)
+                throw std::bad_alloc();
+        }
+        std::string family = name;
+        cairo_font_face_t* face =
+            cairo_toy_font_face_create(name, (style & kItalicFace) ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                                       (style & kBoldFace) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+        if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
+            cairo_font_face_destroy(face);
+            throw std::bad_alloc();
+        }
+        return {face, std::move(family)};
+    }
+
+    std::mutex mutex;
+    std::map<FaceKey, MatchedFace> faces;
+};
+
+FaceCache& faceCache()
+{
+    static FaceCache cache;
+    return cache;
+}
+
 } // namespace
+
+void prepareFontFaces()
+{
+    const CFontRef shared[] = {kSystemFont,      kNormalFontVeryBig, kNormalFontBig,       kNormalFont,
+                               kNormalFontSmall, kNormalFontSmaller, kNormalFontVerySmall, kSymbolFont};
+    constexpr std::int32_t styles[] = {kNormalFace, kBoldFace, kItalicFace, kBoldFace | kItalicFace};
+    for (const CFontRef font : shared)
+        for (const std::int32_t style : styles)
+            faceCache().find(font->getName(), style);
+}
 
 Font::Font(const UTF8String& name, CCoord size, std::int32_t style) : size(size > 0. ? size : 12.), style(style)
 {
-    if (FcPattern* match = matchFont(name, this->size, style)) {
-        family = patternString(match, FC_FAMILY);
-        face = cairo_ft_font_face_create_for_pattern(match);
-        FcPatternDestroy(match);
-    }
-    if (!face || cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
-        if (face)
-            cairo_font_face_destroy(face);
-        face = cairo_toy_font_face_create(name, (style & kItalicFace) ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-                                          (style & kBoldFace) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-        family = name.getString();
-    }
+    const MatchedFace& matched = faceCache().find(name, style);
+    family = matched.family;
+    face = cairo_font_face_reference(matched.face);
     scaledFont = createScaledFont();
 
     cairo_font_extents_t extents;

@@ -9,13 +9,27 @@
 
 namespace VSTGUI::Cairo {
 
+// Matches now, with room to spare, the faces of the layer's shared fonts
+// (kSystemFont and the others): their families plain, bold, italic and
+// both. A font of one of those families made later, of any size, takes the
+// face matched here and never asks fontconfig, which crashes where memory
+// runs out in the middle of a lookup. A frame in a window calls it when it
+// opens, before anything is drawn. Throws std::bad_alloc when there is not
+// room.
+void prepareFontFaces();
+
 // A font resolved through fontconfig ("Arial" gives the metric-compatible
 // Liberation Sans when that is what fontconfig maps it to). Any text can be
 // drawn and measured: what cairo would refuse (invalid UTF-8,
 // noncharacters) shows as U+FFFD, since a refused text would leave the font
 // and the context it was drawn in in an error state that draws nothing.
+//
+// Each family, weight and slant is matched once in the process, with room
+// to spare, and its face kept for every size.
 class Font : public IPlatformFont {
 public:
+    // Throws std::bad_alloc when its face is not matched yet and there is
+    // not room to match it.
     Font(const UTF8String& name, CCoord size, std::int32_t style);
     ~Font() noexcept override;
 

@@ -7,11 +7,16 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <utility>
 
 #include "gui/coffscreencontext.h"
+#include "gui/linux/cairo_context.h"
 #include "gui/linux/cairo_factory.h"
+#include "gui/linux/cairo_font.h"
 #include "gui/platform/irunloop.h"
+#include "shared/linux/cairo_text.h"
+#include "shared/linux/exception_record.h"
 #include "shared/linux/x11_screen.h"
 
 namespace VSTGUI::X11 {
@@ -58,6 +63,13 @@ SharedPointer<Frame> Frame::create(IPlatformFrameCallback* frame, const CRect& s
     // the server first, through a checked request.
     if (!display || !hv1::x11_window_frame(display->get(), parent))
         return nullptr;
+    // The frame's thread answers running out of memory with std::bad_alloc.
+    hv1::make_exception_record();
+    // The fonts the views and the tooltips draw with are looked up now, while
+    // there is room: no draw later asks fontconfig, which does not survive
+    // running out of memory in the middle of a lookup.
+    Cairo::prepareFontFaces();
+    hv1::prepare_sans_fonts();
     return SharedPointer<Frame>(new Frame(frame, std::move(display), size, parent), false);
 }
 
@@ -82,11 +94,21 @@ Frame::Frame(IPlatformFrameCallback* frame, std::shared_ptr<hv1::x11_display> di
     const int height = static_cast<int>(this->size.getHeight());
     window = visual.create_window(parent, {0, 0, width, height}, CWBackPixmap | CWBitGravity | CWEventMask,
                                   attributes);
-    this->display->add_target(window, topLevel, this);
-    this->display->forward_keys(topLevel, window);
-    buffer = std::make_unique<hv1::x11_back_buffer>(this->display, window, visual, width, height);
-    dirty.push_back(this->size);
-    redrawTimer = loop->add_timer(std::chrono::milliseconds{0}, [this] { drawDirty(); });
+    try {
+        this->display->add_target(window, topLevel, this);
+        this->display->forward_keys(topLevel, window);
+        // A buffer whose image cannot be made now is made at a later draw.
+        buffer = std::make_unique<hv1::x11_back_buffer>(this->display, window, visual, width, height);
+        dirty.push_back(this->size);
+        redrawTimer = loop->add_timer(std::chrono::milliseconds{0}, [this] { drawDirty(); });
+    } catch (...) {
+        // Not made: no window stays behind, and no event finds this object.
+        this->display->forward_keys(topLevel, 0);
+        this->display->remove_target(window);
+        XDestroyWindow(x, window);
+        XFlush(x);
+        throw;
+    }
     XMapWindow(x, window);
     XFlush(x);
 }
@@ -173,12 +195,11 @@ bool Frame::getCurrentMouseButtons(CButtonState& buttons) const
 
 Cursor Frame::cursorFor(CCursorType type)
 {
-    const auto found = cursors.find(type);
-    if (found != cursors.end())
-        return found->second;
-    const Cursor cursor = XCreateFontCursor(display->get(), cursorShape(type));
-    cursors.emplace(type, cursor);
-    return cursor;
+    // The entry first: running out of memory leaves no cursor unrecorded.
+    const auto [entry, added] = cursors.try_emplace(type, None);
+    if (added)
+        entry->second = XCreateFontCursor(display->get(), cursorShape(type));
+    return entry->second;
 }
 
 bool Frame::setMouseCursor(CCursorType type)
@@ -221,14 +242,37 @@ void Frame::drawDirty()
         return;
     // A view may close the frame, or ask for more drawing, while it draws.
     const SharedPointer<Frame> keep(this);
-    const std::vector<CRect> areas = std::exchange(dirty, {});
-    {
-        const auto context = Cairo::Factory::createContext(buffer->surface(), size, 1.);
+    // Until a buffer and a context can be had, nothing is drawn and the
+    // areas stay dirty: a later turn or expose draws them. A buffer made
+    // anew is blank: all of it is drawn then.
+    if (!buffer->usable()) {
+        if (!buffer->renew())
+            return;
+        dirty.assign(1, size);
+    }
+    const SharedPointer<Cairo::Context> context = Cairo::Factory::createContext(buffer->surface(), size, 1.);
+    if (!context)
+        return;
+    std::vector<CRect> areas;
+    try {
+        areas = dirty;
+        dirty.clear();
+        context->beginDraw();
         for (const CRect& area : areas) {
             if (frame == nullptr)
                 return;
             frame->platformDrawRect(context.get(), area);
         }
+        context->endDraw();
+    } catch (const std::bad_alloc&) {
+        // Memory ran out in drawing: the picture in the buffer is not whole,
+        // and none of it is shown. Never empty before, the list has room for
+        // the one entry without allocating.
+        dirty.assign(1, size);
+        return;
+    } catch (...) {
+        dirty.assign(1, size);
+        throw;
     }
     for (const CRect& area : areas) {
         const int left = static_cast<int>(std::floor(area.left));
@@ -256,8 +300,12 @@ bool Frame::showTooltip(const CRect& rect, const char* utf8Text)
         rootX = static_cast<int>(origin.x + rect.left);
         rootY = static_cast<int>(origin.y + rect.bottom);
     }
-    tooltip.show(utf8Text, rootX, rootY);
-    return true;
+    try {
+        tooltip.show(utf8Text, rootX, rootY);
+    } catch (const std::bad_alloc&) {
+        return false; // no tip: nothing else depends on it
+    }
+    return tooltip.isVisible();
 }
 
 bool Frame::hideTooltip()

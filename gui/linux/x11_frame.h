@@ -21,9 +21,13 @@ namespace VSTGUI::X11 {
 // pointer, wheel and key events go to the frame. Dirty regions are redrawn
 // once per turn of the thread's run loop, and at once when the window
 // system asks for a part of the window.
+//
+// Opening it looks up the fonts its views and tooltips draw with, so that
+// no later draw asks fontconfig.
 class Frame final : public IPlatformFrame, private hv1::x11_event_target {
 public:
-    // Null when parent is no window of ours on a reachable X server.
+    // Null when parent is no window of ours on a reachable X server;
+    // std::bad_alloc when memory runs out (nothing of it stays behind).
     static SharedPointer<Frame> create(IPlatformFrameCallback* frame, const CRect& size, Window parent);
 
     ~Frame() noexcept override;
@@ -47,7 +51,10 @@ public:
     Window getTopLevel() const { return topLevel; }
     const Tooltip& getTooltip() const { return tooltip; }
 
-    // Draws the dirty regions now.
+    // Draws the dirty regions now. Where memory runs out (no back buffer, no
+    // context, std::bad_alloc or cairo out of memory while drawing) nothing
+    // is shown and the whole frame stays dirty, to be drawn at a later turn
+    // or expose.
     void drawDirty();
 
 private:

@@ -71,31 +71,48 @@ void Tooltip::show(const std::string& text, int x, int y)
     attributes.event_mask = ExposureMask;
     window = visual.create_window(display->root(), {left, top, width, height}, CWOverrideRedirect | CWEventMask,
                                   attributes);
-    const Atom type = display->atoms().net_wm_window_type_tooltip;
-    XChangeProperty(xdisplay, window, display->atoms().net_wm_window_type, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&type), 1);
-    display->add_target(window, window, this);
-
-    buffer = std::make_unique<hv1::x11_back_buffer>(display, window, visual, width, height);
-    {
-        const hv1::cairo_ptr context(cairo_create(buffer->surface()));
-        cairo_t* cr = context.get();
-        cairo_set_source_rgb(cr, 1.0, 1.0, 0.88);
-        cairo_paint(cr);
-        cairo_set_source_rgb(cr, 0.45, 0.45, 0.45);
-        cairo_set_line_width(cr, 1);
-        cairo_rectangle(cr, 0.5, 0.5, width - 1.0, height - 1.0);
-        cairo_stroke(cr);
-        cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-        hv1::use_sans_font(cr, false, kFontSize);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            cairo_move_to(cr, kPadding, kPadding + 11 + static_cast<double>(i) * kLineHeight);
-            hv1::show_text(cr, lines[i]);
+    try {
+        const Atom type = display->atoms().net_wm_window_type_tooltip;
+        XChangeProperty(xdisplay, window, display->atoms().net_wm_window_type, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&type), 1);
+        display->add_target(window, window, this);
+        buffer = std::make_unique<hv1::x11_back_buffer>(display, window, visual, width, height);
+        if (!drawFace(lines, width, height)) {
+            // Memory ran out: no tip rather than a blank or half-drawn one.
+            hide();
+            return;
         }
+    } catch (...) {
+        hide();
+        throw;
     }
 
     XMapRaised(xdisplay, window);
     XFlush(xdisplay);
+}
+
+bool Tooltip::drawFace(const std::vector<std::string>& lines, int width, int height)
+{
+    if (!buffer->usable())
+        return false;
+    const hv1::cairo_ptr context(cairo_create(buffer->surface()));
+    cairo_t* cr = context.get();
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS)
+        return false;
+    cairo_set_source_rgb(cr, 1.0, 1.0, 0.88);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0.45, 0.45, 0.45);
+    cairo_set_line_width(cr, 1);
+    cairo_rectangle(cr, 0.5, 0.5, width - 1.0, height - 1.0);
+    cairo_stroke(cr);
+    cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+    hv1::use_sans_font(cr, false, kFontSize);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        cairo_move_to(cr, kPadding, kPadding + 11 + static_cast<double>(i) * kLineHeight);
+        hv1::show_text(cr, lines[i]);
+    }
+    cairo_surface_flush(buffer->surface());
+    return cairo_status(cr) != CAIRO_STATUS_NO_MEMORY && buffer->usable();
 }
 
 void Tooltip::hide()

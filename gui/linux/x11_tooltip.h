@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "shared/linux/x11_back_buffer.h"
 #include "shared/linux/x11_display.h"
@@ -19,6 +20,8 @@ public:
     Tooltip& operator=(const Tooltip&) = delete;
 
     // (x, y): the pointer in root coordinates. Replaces a tip shown before.
+    // Where memory runs out no tip shows: none where the tip's face could
+    // not be drawn, and none when std::bad_alloc is thrown.
     void show(const std::string& text, int x, int y);
     void hide();
     bool isVisible() const { return window != 0; }
@@ -27,6 +30,8 @@ public:
 
 private:
     void handle_event(XEvent& event) override;
+    // The tip's face into its buffer; false when memory ran out.
+    bool drawFace(const std::vector<std::string>& lines, int width, int height);
 
     std::shared_ptr<hv1::x11_display> display;
     Window window = 0;

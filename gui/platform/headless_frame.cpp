@@ -80,13 +80,20 @@ CBitmap* HeadlessPlatformFrame::render(bool all, double scaleFactor)
     invalidRegion = CRect();
     invalidRects.clear();
     if (!area.isEmpty() && frame) {
-        offscreen->beginDraw();
-        offscreen->saveGlobalState();
-        offscreen->setClipRect(area);
-        offscreen->clearRect(area);
-        frame->platformDrawRect(offscreen, area);
-        offscreen->restoreGlobalState();
-        offscreen->endDraw();
+        try {
+            offscreen->beginDraw();
+            offscreen->saveGlobalState();
+            offscreen->setClipRect(area);
+            offscreen->clearRect(area);
+            frame->platformDrawRect(offscreen, area);
+            offscreen->restoreGlobalState();
+            offscreen->endDraw();
+        } catch (...) {
+            // A picture drawn in part is no picture: the next render starts
+            // on a new image and draws it whole.
+            offscreen = nullptr;
+            throw;
+        }
     }
     return offscreen->getBitmap();
 }

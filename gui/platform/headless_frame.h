@@ -30,7 +30,9 @@ public:
 
     // Draws the region asked for since the last render (everything when
     // all is true) into the frame's image at scaleFactor pixels per frame
-    // pixel, and forgets the region. The image is kept between renders.
+    // pixel, and forgets the region. The image is kept between renders;
+    // null when none can be made. Drawing that throws (std::bad_alloc where
+    // memory runs out) takes the image with it.
     CBitmap* render(bool all = false, double scaleFactor = 1.);
 
     // The union of the redraw requests since the last render (empty when none).

@@ -31,15 +31,18 @@ public:
     virtual PlatformBitmapPtr createBitmap(const CPoint& size) const = 0;
     // Decodes a PNG image; null when the bytes are no readable PNG.
     virtual PlatformBitmapPtr createBitmapFromMemory(const void* data, std::uint32_t size) const = 0;
-    // Encodes a bitmap as PNG; empty on failure.
+    // Encodes a bitmap as PNG; empty on failure, std::bad_alloc when memory
+    // runs out.
     virtual std::vector<std::uint8_t> createBitmapMemoryPNGRepresentation(const PlatformBitmapPtr& bitmap) const = 0;
 
     // style: CTxtFace bits. Never null: an unknown name falls back to the
-    // platform's best match.
+    // platform's best match; std::bad_alloc when memory runs out (a draw
+    // that needs the font is then given up, to be drawn again later).
     virtual PlatformFontPtr createFont(const UTF8String& name, CCoord size, std::int32_t style) const = 0;
 
     // size in points; the context's bitmap has size × scaleFactor pixels.
-    // Null for an empty size.
+    // Null for an empty size, or when the bitmap or the context cannot be
+    // made.
     virtual SharedPointer<COffscreenContext> createOffscreenContext(const CPoint& size,
                                                                     double scaleFactor = 1.) const = 0;
 

@@ -58,7 +58,19 @@ bool cview_v1::open(std::shared_ptr<window> native_window)
     // be native ones from now on, made by whichever factory the platform's
     // gui layer provides.
     VSTGUI::useNativePlatformFactory();
-    init_view();
+    shows_nothing_ = false;
+    try {
+        init_view();
+    } catch (...) {
+        // Not opened: the window goes, and no listener of the view stays.
+        cview_v1::close();
+        throw;
+    }
+    if (shows_nothing_) {
+        cview_v1::close();
+        log("Cannot open GUI window.");
+        return false;
+    }
     update_controls(false);
     if (const auto component = component_.lock()) {
         component->save_cancel_state();
@@ -71,6 +83,11 @@ void cview_v1::close()
 {
     listeners_.clear();
     close_window();
+}
+
+void cview_v1::cannot_show()
+{
+    shows_nothing_ = true;
 }
 
 void cview_v1::close_window()

@@ -33,6 +33,10 @@ public:
 
     bool query_interface(const std::string& name, iobject** out) override;
     view_size get_rect() const override;
+    // Builds the view in the window (init_view). False, with "Cannot open GUI
+    // window." in the log and the window closed, when there is no window or
+    // the view can show nothing in it (cannot_show); an exception from
+    // init_view closes the window before it goes on.
     bool open(std::shared_ptr<window> native_window) override;
     void close() override;
     bool is_open() override;
@@ -51,6 +55,10 @@ public:
 protected:
     // Hides and destroys a visible window; the record stays with the view.
     void close_window();
+    // Called by init_view when the view can show nothing in the window (its
+    // frame cannot open there): open then fails as for a window that cannot
+    // open.
+    void cannot_show();
 
     std::weak_ptr<icomponent_v1> component_;
     std::shared_ptr<window> window_;
@@ -59,6 +67,7 @@ protected:
     bool editing_ = false;
 
 private:
+    bool shows_nothing_ = false;
     void gesture(VSTGUI::CControl* control, bool begin);
 };
 

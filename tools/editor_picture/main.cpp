@@ -29,10 +29,10 @@
 #include "editor_picture/editor_frames.h"
 #include "editor_picture/host_session.h"
 #include "gui/render.h"
+#include "shared/linux/address_room.h"
 #include "tool_main/exit_codes.h"
 #include "tool_main/font_configuration.h"
 #include "tool_main/guarded_main.h"
-#include "tool_main/room.h"
 #include "whole_file/whole_file.h"
 
 namespace {
@@ -74,7 +74,7 @@ int run(const std::string& out, double scale, bool screen_size)
     // drawing at all: fontconfig crashes where it runs out in a lookup.
     const hv1::rect size = session.window_rect();
     const double picture_bytes = std::ceil(size.width * scale) * std::ceil(size.height * scale) * 4;
-    hv1::tools::ensure_room(static_cast<std::size_t>(2 * picture_bytes) + (std::size_t{16} << 20));
+    hv1::ensure_room(static_cast<std::size_t>(2 * picture_bytes) + (std::size_t{16} << 20));
     const auto picture = hv1::editor_picture::render_headless(*session.frame(), scale);
     if (!picture) {
         std::fprintf(stderr, "editor_picture: the frame could not be drawn\n");

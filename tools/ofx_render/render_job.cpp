@@ -13,8 +13,8 @@
 #include "chart/png_io.h"
 #include "setting_text/setting_text.h"
 #include "setting_text/switch_value.h"
+#include "shared/linux/address_room.h"
 #include "testing/hosts/common/syslog_capture.h"
-#include "tool_main/room.h"
 
 namespace hv1::tools {
 
@@ -101,7 +101,7 @@ try : host_(module_path(module)) {
     // plug-in gives no record because it could not make its first component,
     // says nothing of memory: a process that has no room left to load the
     // effect ran out of it.
-    tools::ensure_room(room_to_load_effect);
+    ensure_room(room_to_load_effect);
     throw;
 }
 
@@ -152,7 +152,8 @@ render_job::editor_render render_job::render_in_editor(const chart::png_samples&
     // why not when it cannot open it.
     constexpr std::string_view opened = "GUI window: open.";
     constexpr std::string_view failures[] = {"No parent window handle.", "No view window handle.",
-                                             "No window created.", "Preview worker cannot start."};
+                                             "No window created.", "Preview worker cannot start.",
+                                             "Cannot open GUI window."};
     const std::size_t earlier = test::syslog_capture::lines().size();
 
     instance_->press_open_gui();
@@ -160,13 +161,17 @@ render_job::editor_render render_job::render_in_editor(const chart::png_samples&
         return editor_render::render_failed;
     const std::vector<std::string> logged = test::syslog_capture::lines();
     const auto session = std::span(logged).subspan(std::min(earlier, logged.size()));
-    if (std::ranges::find(session, opened) != session.end()) {
+    // The session says its window is open even where the editor's view then
+    // could not show itself in it.
+    const bool failed = std::ranges::find_first_of(session, failures) != session.end();
+    if (!failed && std::ranges::find(session, opened) != session.end()) {
         // The preview worker says so each time a preview cannot be made.
         constexpr std::string_view no_preview = "Preview worker error";
-        const auto failed = std::ranges::find_if(session, [&](const std::string& line) { return line.starts_with(no_preview); });
-        if (failed == session.end())
+        const auto missing =
+            std::ranges::find_if(session, [&](const std::string& line) { return line.starts_with(no_preview); });
+        if (missing == session.end())
             return editor_render::done;
-        error = "the editor could not make its preview: the plug-in logged \"" + *failed + "\"";
+        error = "the editor could not make its preview: the plug-in logged \"" + *missing + "\"";
         return editor_render::done_without_preview;
     }
     error = "the editor could not open";

@@ -1,16 +1,85 @@
 #include "shared/linux/cairo_text.h"
 
+#include <cstddef>
+#include <mutex>
+#include <new>
 #include <string>
 
+#include "shared/linux/address_room.h"
 #include "shared/utf8.h"
 
 namespace hv1 {
 
+namespace {
+
+// Address space asked for before fontconfig looks a face up (with the
+// configuration's first load, well under a megabyte).
+constexpr std::size_t lookup_room = std::size_t{4} << 20;
+
+// cairo's faces for "sans-serif", plain and bold. cairo looks such a face up
+// through fontconfig when it first draws with it, and again only when a new
+// face of that name is made: these are made once and held for the whole
+// process (one made while memory ran out is made again).
+class sans_faces {
+public:
+    sans_faces() = default;
+    sans_faces(const sans_faces&) = delete;
+    sans_faces& operator=(const sans_faces&) = delete;
+    ~sans_faces()
+    {
+        for (cairo_font_face_t* face : faces_)
+            cairo_font_face_destroy(face);
+    }
+
+    // The face; one in an error state when none could be made.
+    cairo_font_face_t* get(bool bold)
+    {
+        const std::lock_guard lock(mutex_);
+        cairo_font_face_t*& face = faces_[bold ? 1 : 0];
+        if (face == nullptr || cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
+            cairo_font_face_destroy(face);
+            face = cairo_toy_font_face_create("sans-serif", CAIRO_FONT_SLANT_NORMAL,
+                                              bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+        }
+        return face;
+    }
+
+private:
+    std::mutex mutex_;
+    cairo_font_face_t* faces_[2] = {nullptr, nullptr};
+};
+
+sans_faces& held_faces()
+{
+    static sans_faces faces;
+    return faces;
+}
+
+} // namespace
+
 void use_sans_font(cairo_t* cr, bool bold, double size)
 {
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
-                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_face(cr, held_faces().get(bold));
     cairo_set_font_size(cr, size);
+}
+
+void prepare_sans_fonts()
+{
+    ensure_room(lookup_room);
+    for (const bool bold : {false, true}) {
+        // A font made from the face has cairo look it up, once.
+        cairo_matrix_t size;
+        cairo_matrix_t identity;
+        cairo_matrix_init_scale(&size, 12., 12.);
+        cairo_matrix_init_identity(&identity);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_scaled_font_t* font = cairo_scaled_font_create(held_faces().get(bold), &size, &identity, options);
+        const cairo_status_t status = cairo_scaled_font_status(font);
+        cairo_scaled_font_destroy(font);
+        cairo_font_options_destroy(options);
+        if (status == CAIRO_STATUS_NO_MEMORY)
+            throw std::bad_alloc();
+    }
 }
 
 double text_width(cairo_t* cr, std::string_view text)

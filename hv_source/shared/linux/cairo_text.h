@@ -20,6 +20,13 @@ using cairo_surface_ptr = std::unique_ptr<cairo_surface_t, cairo_destroyer>;
 // sans-serif face at size points.
 void use_sans_font(cairo_t* cr, bool bold, double size);
 
+// Has fontconfig find the faces use_sans_font sets now, with room to spare,
+// so that text drawn in them later never asks it: fontconfig crashes where
+// memory runs out in the middle of a lookup. The faces are kept for the
+// whole process; once found, nothing is asked. Throws std::bad_alloc when
+// there is not room.
+void prepare_sans_fonts();
+
 // How far text advances in the current font, and the text drawn at the
 // current point. Both show what cairo would refuse (invalid UTF-8,
 // noncharacters) as U+FFFD: refused text puts the context in an error

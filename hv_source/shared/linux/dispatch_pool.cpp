@@ -30,6 +30,7 @@
 #include <immintrin.h>
 #endif
 
+#include "shared/linux/exception_record.h"
 #include "shared/linux/parallel_loop.h"
 #include "shared/linux/worker_starter.h"
 
@@ -108,7 +109,11 @@ public:
             const unsigned threads = std::max(1U, allowed_processors());
             workers_.reserve(threads);
             for (unsigned i = 0; i < threads; ++i)
-                workers_.push_back(start([this] { serve(); }));
+                workers_.push_back(start([this] {
+                    // A loop's exception is caught here and handed over.
+                    make_exception_record();
+                    serve();
+                }));
         } catch (const std::exception&) {
         }
     }

@@ -3,9 +3,11 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace hv1 {
@@ -33,6 +35,8 @@ bool takes_cairo_pixels(Display* display, const x11_visual& target)
     return fits;
 }
 
+std::atomic<detail::back_buffer_image_maker> image_maker{&cairo_image_surface_create};
+
 template <typename Pixel>
 void store(char* row, int x, unsigned long pixel)
 {
@@ -43,6 +47,11 @@ void store(char* row, int x, unsigned long pixel)
 
 } // namespace
 
+void detail::set_back_buffer_image_maker(back_buffer_image_maker maker) noexcept
+{
+    image_maker.store(maker != nullptr ? maker : &cairo_image_surface_create, std::memory_order_release);
+}
+
 x11_back_buffer::x11_back_buffer(std::shared_ptr<x11_display> display, Window target, const x11_visual& visual,
                                  int width, int height)
     : display_(std::move(display)), target_(target), visual_(visual.get()), depth_(visual.depth())
@@ -52,8 +61,13 @@ x11_back_buffer::x11_back_buffer(std::shared_ptr<x11_display> display, Window ta
     // outlives any window of ours.
     gc_ = XCreateGC(x, display_->root(), 0, nullptr);
     XSetGraphicsExposures(x, gc_, False);
-    if (!takes_cairo_pixels(x, visual))
-        format_ = std::make_unique<x11_pixel_format>(x, visual);
+    try {
+        if (!takes_cairo_pixels(x, visual))
+            format_ = std::make_unique<x11_pixel_format>(x, visual);
+    } catch (...) {
+        XFreeGC(x, gc_);
+        throw;
+    }
     make(width, height);
 }
 
@@ -61,6 +75,19 @@ x11_back_buffer::~x11_back_buffer()
 {
     release();
     XFreeGC(display_->get(), gc_);
+}
+
+bool x11_back_buffer::usable() const
+{
+    return image_ != nullptr && cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
+}
+
+bool x11_back_buffer::renew()
+{
+    if (usable())
+        return true;
+    resize(width_, height_);
+    return usable();
 }
 
 void x11_back_buffer::resize(int width, int height)
@@ -75,7 +102,7 @@ void x11_back_buffer::present(int x, int y, int width, int height)
     const int top = std::clamp(y, 0, height_);
     const int right = std::clamp(x + width, 0, width_);
     const int bottom = std::clamp(y + height, 0, height_);
-    if (target_ == 0 || image_ == nullptr || right <= left || bottom <= top)
+    if (target_ == 0 || !usable() || right <= left || bottom <= top)
         return;
     cairo_surface_flush(surface_);
     if (format_)
@@ -112,12 +139,14 @@ void x11_back_buffer::convert(int left, int top, int right, int bottom)
     }
 }
 
-void x11_back_buffer::make(int width, int height)
+void x11_back_buffer::make(int width, int height) noexcept
 {
     Display* x = display_->get();
     width_ = std::clamp(width, 1, 32767);
     height_ = std::clamp(height, 1, 32767);
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_);
+    surface_ = image_maker.load(std::memory_order_acquire)(CAIRO_FORMAT_RGB24, width_, height_);
+    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS)
+        return; // no image: not usable
     const auto w = static_cast<unsigned>(width_);
     const auto h = static_cast<unsigned>(height_);
     const auto depth = static_cast<unsigned>(depth_);
@@ -128,8 +157,13 @@ void x11_back_buffer::make(int width, int height)
     } else {
         image_ = XCreateImage(x, visual_, depth, ZPixmap, 0, nullptr, w, h, 32, 0);
         if (image_ != nullptr) {
-            converted_.assign(static_cast<std::size_t>(image_->bytes_per_line) * h, 0);
-            image_->data = converted_.data();
+            try {
+                converted_.assign(static_cast<std::size_t>(image_->bytes_per_line) * h, 0);
+                image_->data = converted_.data();
+            } catch (const std::bad_alloc&) {
+                XDestroyImage(image_); // without pixels: only the record goes
+                image_ = nullptr;
+            }
         }
     }
     // Our pixels are in this machine's byte order; Xlib swaps them for a

@@ -10,6 +10,16 @@
 
 namespace hv1 {
 
+namespace detail {
+
+// Makes the cairo image a back buffer draws in. The default is
+// cairo_image_surface_create; a test sets another before the buffers it
+// means are made, to have some fail as they do when memory runs out.
+using back_buffer_image_maker = cairo_surface_t* (*)(cairo_format_t format, int width, int height);
+void set_back_buffer_image_maker(back_buffer_image_maker maker) noexcept;
+
+} // namespace detail
+
 // An off-screen copy of a window's content: drawn with cairo into an image
 // in our own memory, then copied to the window where it changed. On the
 // usual 24- and 32-bit true-colour visuals the image's pixels are sent as
@@ -18,6 +28,11 @@ namespace hv1 {
 // is tied to the X connection. It can be released safely after the window
 // has died with its top-level window (detach first: nothing is copied to a
 // dead window).
+//
+// Memory may run out: a buffer whose image could not be made, or whose
+// image cairo put in an error state (a surface that ran out of memory in a
+// drawing call stays so), is not usable: nothing is drawn in it or copied
+// from it until renew has made it again.
 class x11_back_buffer {
 public:
     // target: a window of visual, which has the depth of the screen's root.
@@ -32,15 +47,25 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
-    // A new, blank buffer of another size.
+    // Its image was made and is not in an error state.
+    bool usable() const;
+    // Makes the image of a buffer that is not usable again, blank; true
+    // when the buffer is usable afterwards (whatever it held before is gone
+    // when it was not usable).
+    bool renew();
+
+    // A new, blank buffer of another size (not usable when it cannot be
+    // made).
     void resize(int width, int height);
-    // Copies the rectangle to the window (clipped to both).
+    // Copies the rectangle to the window (clipped to both); nothing while
+    // the buffer is not usable.
     void present(int x, int y, int width, int height);
     // The window is gone: present does nothing from now on.
     void detach() { target_ = 0; }
 
 private:
-    void make(int width, int height);
+    // Leaves the buffer not usable where memory runs out.
+    void make(int width, int height) noexcept;
     void release();
     // Turns the rectangle of the cairo image into the visual's pixels.
     void convert(int left, int top, int right, int bottom);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <utility>
 
@@ -72,10 +73,20 @@ public:
         XSetWindowAttributes attributes{};
         attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | KeyPressMask;
         face_ = visual.create_window(top, {0, 0, layout_.width, layout_.height}, CWEventMask, attributes);
-        display_->add_target(face_, top, this);
-        display_->forward_keys(top, face_);
-        buffer_ = std::make_unique<x11_back_buffer>(display_, face_, visual, layout_.width, layout_.height);
-        draw();
+        try {
+            display_->add_target(face_, top, this);
+            display_->forward_keys(top, face_);
+            buffer_ = std::make_unique<x11_back_buffer>(display_, face_, visual, layout_.width, layout_.height);
+            // A dialog that cannot show its face cannot be answered as meant.
+            if (!draw())
+                throw std::bad_alloc();
+        } catch (...) {
+            // Not made: the window goes (with the face) and no event finds
+            // this object.
+            display_->remove_target(face_);
+            face_ = 0;
+            throw;
+        }
         // The face is in place before the window shows.
         XMapWindow(x, face_);
         native_->show();
@@ -112,7 +123,9 @@ private:
     {
         switch (event.type) {
         case Expose:
-            buffer_->present(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height);
+            // A face that could not be drawn before is drawn now.
+            if (buffer_->usable() || draw())
+                buffer_->present(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height);
             break;
         case ButtonPress:
             if (event.xbutton.button == Button1)
@@ -133,7 +146,8 @@ private:
     void window_gone() override
     {
         face_ = 0;
-        buffer_->detach();
+        if (buffer_)
+            buffer_->detach();
     }
 
     enum class part { none, default_button, alternate_button };
@@ -199,17 +213,25 @@ private:
         redraw();
     }
 
+    // A face that cannot be drawn now (memory ran out) keeps what it showed,
+    // until the next change draws it again.
     void redraw()
     {
-        draw();
-        buffer_->present(0, 0, layout_.width, layout_.height);
+        if (draw())
+            buffer_->present(0, 0, layout_.width, layout_.height);
         display_->flush();
     }
 
-    void draw()
+    // The whole face into the buffer (made again where cairo put it in an
+    // error state); false when it could not be drawn whole.
+    bool draw()
     {
+        if (!buffer_->renew())
+            return false;
         const cairo_ptr context(cairo_create(buffer_->surface()));
         cairo_t* cr = context.get();
+        if (cairo_status(cr) != CAIRO_STATUS_SUCCESS)
+            return false; // no context could be made
         set_colour(cr, 232, 232, 232);
         cairo_paint(cr);
 
@@ -231,6 +253,9 @@ private:
         if (!request_.alternate_button.empty())
             draw_button(cr, layout_.alternate_button, request_.alternate_button, false,
                         pressed_ == part::alternate_button);
+        cairo_surface_flush(buffer_->surface());
+        // Other errors (text cairo refused) cost a piece, as they always did.
+        return cairo_status(cr) != CAIRO_STATUS_NO_MEMORY && buffer_->usable();
     }
 
     void draw_field(cairo_t* cr)
@@ -345,6 +370,7 @@ std::optional<dialog_result> run_x11_dialog(const dialog_request& request)
     auto display = x11_display::acquire();
     if (!display)
         return std::nullopt;
+    prepare_sans_fonts();
     x11_dialog dialog(std::move(display), request);
     return dialog.run();
 }

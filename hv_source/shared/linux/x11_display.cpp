@@ -49,6 +49,10 @@ x11_display::atom_set intern_atoms(Display* display)
             atoms[7], atoms[8], atoms[9], atoms[10], atoms[11], atoms[12]};
 }
 
+struct display_closer {
+    void operator()(Display* display) const noexcept { XCloseDisplay(display); }
+};
+
 bool is_input(const XEvent& event, const x11_display::atom_set& atoms)
 {
     switch (event.type) {
@@ -89,17 +93,24 @@ own_connections& own()
     return instance;
 }
 
-// Whether display is ours; else the handler installed before ours.
+// Whether display is ours; else the handler installed before ours. The
+// handlers run inside Xlib, which no exception may cross: where the list
+// cannot be locked (the only thing here that can throw) the error counts as
+// ours, dropped rather than handed to a handler that may end the process.
 template <typename Handler>
-bool is_own(Display* display, Handler own_connections::*previous, Handler& next)
+bool is_own(Display* display, Handler own_connections::*previous, Handler& next) noexcept
 {
     auto& list = own();
-    const std::lock_guard lock(list.mutex);
-    next = list.*previous;
-    return std::find(list.displays.begin(), list.displays.end(), display) != list.displays.end();
+    try {
+        const std::lock_guard lock(list.mutex);
+        next = list.*previous;
+        return std::find(list.displays.begin(), list.displays.end(), display) != list.displays.end();
+    } catch (...) {
+        return true;
+    }
 }
 
-int on_x_error(Display* display, XErrorEvent* error)
+int on_x_error(Display* display, XErrorEvent* error) noexcept
 {
     XErrorHandler previous = nullptr;
     if (is_own(display, &own_connections::previous_error, previous))
@@ -107,7 +118,7 @@ int on_x_error(Display* display, XErrorEvent* error)
     return previous != nullptr ? previous(display, error) : 0;
 }
 
-int on_io_error(Display* display)
+int on_io_error(Display* display) noexcept
 {
     XIOErrorHandler previous = nullptr;
     if (is_own(display, &own_connections::previous_io, previous))
@@ -119,6 +130,8 @@ void add_own(Display* display)
 {
     auto& list = own();
     const std::lock_guard lock(list.mutex);
+    // The entry first: running out of memory leaves the handlers as they were.
+    list.displays.reserve(list.displays.size() + 1);
     if (list.displays.empty()) {
         const XErrorHandler before = XSetErrorHandler(&on_x_error);
         if (before != &on_x_error)
@@ -164,10 +177,12 @@ std::shared_ptr<x11_display> x11_display::acquire()
                     return existing;
     }
     // Only this thread opens its connection: no one else can race the slot.
-    Display* display = XOpenDisplay(nullptr);
+    // It is closed again unless an x11_display takes it over.
+    std::unique_ptr<Display, display_closer> display(XOpenDisplay(nullptr));
     if (display == nullptr)
         return {};
-    auto made = std::make_shared<x11_display>(display);
+    auto made = std::make_shared<x11_display>(display.get());
+    display.release();
     const std::lock_guard lock(shared.mutex);
     std::erase_if(shared.entries, [me](const auto& entry) { return entry.first == me; });
     shared.entries.emplace_back(me, made);
@@ -180,7 +195,14 @@ x11_display::x11_display(Display* display) : display_(display), atoms_{}
     // In place of Xlib's default, which ends the process.
     XSetIOErrorExitHandler(display_, &on_connection_lost, this);
     atoms_ = intern_atoms(display_);
-    visual_.emplace(display_, x11_visual::choose(display_, DefaultScreen(display_)));
+    try {
+        visual_.emplace(display_, x11_visual::choose(display_, DefaultScreen(display_)));
+    } catch (...) {
+        // Not made: the caller closes the connection, which is no longer ours.
+        XSetIOErrorExitHandler(display_, nullptr, nullptr);
+        remove_own(display_);
+        throw;
+    }
 }
 
 x11_display::~x11_display()
@@ -190,7 +212,7 @@ x11_display::~x11_display()
     remove_own(display_);
 }
 
-void x11_display::on_connection_lost(Display*, void* self)
+void x11_display::on_connection_lost(Display*, void* self) noexcept
 {
     auto* display = static_cast<x11_display*>(self);
     if (!display->lost_.exchange(true))

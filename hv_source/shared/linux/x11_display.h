@@ -108,7 +108,8 @@ private:
         Window key_receiver = 0;
     };
 
-    static void on_connection_lost(Display* display, void* self);
+    // Called by Xlib: never throws.
+    static void on_connection_lost(Display* display, void* self) noexcept;
 
     bool held_back(const XEvent& event, Window top_level) const;
 

@@ -125,9 +125,13 @@ void x11_pixel_format::allocate_cube(const x11_visual& visual)
     const int writable = visual.get()->c_class;
     owns_colours_ = writable == PseudoColor || writable == GrayScale;
     // 6 levels a channel (216 colours) where the colormap has room, fewer
-    // where other clients took it.
+    // where other clients took it. Room for the largest cube first: no
+    // colour is allocated that an exception could leave behind.
+    constexpr unsigned long most_levels = 6;
     std::vector<XColor> held;
-    for (unsigned long levels = 6; levels >= 2; --levels) {
+    held.reserve(most_levels * most_levels * most_levels);
+    palette_.reserve(most_levels * most_levels * most_levels);
+    for (unsigned long levels = most_levels; levels >= 2; --levels) {
         palette_.clear();
         held.clear();
         bool complete = true;
@@ -148,7 +152,14 @@ void x11_pixel_format::allocate_cube(const x11_visual& visual)
                 }
         if (complete) {
             levels_ = levels;
-            measure_levels(held);
+            try {
+                measure_levels(held);
+            } catch (...) {
+                // The format is not made: its colours go back.
+                if (owns_colours_)
+                    XFreeColors(display_, colormap_, palette_.data(), static_cast<int>(palette_.size()), 0);
+                throw;
+            }
             return;
         }
         if (owns_colours_ && !palette_.empty())

@@ -26,7 +26,9 @@ ramp_entry ramp(unsigned long mask, unsigned long i)
     return {entry << shift, static_cast<unsigned short>(top > 0 ? entry * 65535 / top : 0)};
 }
 
-void load_ramps(Display* display, Colormap colormap, const Visual& visual)
+// The colours of a DirectColor colormap that make its pixels mean what they
+// mean in true colour.
+std::vector<XColor> ramp_colours(const Visual& visual)
 {
     std::vector<XColor> colours(static_cast<std::size_t>(std::max(visual.map_entries, 0)));
     for (std::size_t i = 0; i < colours.size(); ++i) {
@@ -39,7 +41,7 @@ void load_ramps(Display* display, Colormap colormap, const Visual& visual)
         colours[i].blue = blue.intensity;
         colours[i].flags = DoRed | DoGreen | DoBlue;
     }
-    XStoreColors(display, colormap, colours.data(), static_cast<int>(colours.size()));
+    return colours;
 }
 
 } // namespace
@@ -72,9 +74,13 @@ x11_visual::x11_visual(Display* display, const XVisualInfo& info)
     // Pixel 0 is black in true colour, and in the ramps below.
     black_ = 0;
     const bool direct = info.c_class == DirectColor;
+    // Made before the colormap, so that running out of memory leaves none behind.
+    std::vector<XColor> ramps;
+    if (direct)
+        ramps = ramp_colours(*visual_);
     colormap_ = XCreateColormap(display, RootWindow(display, info.screen), visual_, direct ? AllocAll : AllocNone);
     if (direct)
-        load_ramps(display, colormap_, *visual_);
+        XStoreColors(display, colormap_, ramps.data(), static_cast<int>(ramps.size()));
 }
 
 x11_visual::~x11_visual()

@@ -54,8 +54,16 @@ x11_native_window::x11_native_window(std::shared_ptr<x11_display> display, const
     // pointer is outside its content (x11_display::forward_keys).
     attributes.event_mask = StructureNotifyMask | KeyPressMask | KeyReleaseMask;
     window_ = visual.create_window(display_->root(), frame, CWBackPixel | CWEventMask, attributes);
-    display_->add_target(window_, window_, this);
-    set_properties(title, parent);
+    try {
+        display_->add_target(window_, window_, this);
+        set_properties(title, parent);
+    } catch (...) {
+        // Not made: no window stays behind, and no event finds this object.
+        display_->remove_target(window_);
+        XDestroyWindow(display_->get(), window_);
+        XFlush(display_->get());
+        throw;
+    }
     XFlush(display_->get());
 }
 

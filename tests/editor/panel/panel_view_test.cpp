@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/controls/chv_arrow_arc_slider.h"
@@ -19,6 +22,7 @@
 #include "editor/controls/chv_callout_slider.h"
 #include "editor/toolbar/chv_plugin_toolbar.h"
 #include "gui/ctooltipsupport.h"
+#include "shared/log.h"
 #include "tests/editor/controls_test_support.h"
 #include "tests/editor/panel/panel_test_support.h"
 
@@ -340,7 +344,7 @@ TEST(PanelViewOptions, TooltipsSpeakTheHostsLanguage)
     EXPECT_EQ(german.view->labels("SMOOTHNESS").size(), 3u);
 }
 
-TEST(PanelViewOptions, FrameThatCannotOpenLeavesTheViewEmpty)
+TEST(PanelViewOptions, FrameThatCannotOpenFailsTheOpenAndKeepsNothing)
 {
     class failing_ui : public panel_test::panel_ui {
     public:
@@ -350,15 +354,26 @@ TEST(PanelViewOptions, FrameThatCannotOpenLeavesTheViewEmpty)
         bool open_frame(CFrame&) override { return false; }
     };
     const test::scoped_env no_display{"DISPLAY", std::nullopt};
+    std::vector<std::string> logged;
+    set_log_sink([&logged](std::string_view line) { logged.emplace_back(line); });
     const auto component = make_effect_component();
     component->initialize(std::make_shared<test::recording_host>(component));
     const auto ui = std::make_shared<failing_ui>(component, view_size{1024, 528});
-    ui->init_view();
-    EXPECT_NE(ui->get_frame(), nullptr);
+    const auto shown = std::make_shared<bool>(true);
+    const auto editor_window =
+        std::make_shared<window>(std::make_unique<test::shown_window>(shown), [](std::chrono::milliseconds) {});
+
+    // As a window that cannot open: the session's loop ends at once.
+    EXPECT_FALSE(ui->open(editor_window));
+    EXPECT_FALSE(ui->is_open());
+    EXPECT_FALSE(editor_window->is_open());
+    EXPECT_NE(std::find(logged.begin(), logged.end(), "Cannot open GUI window."), logged.end());
+    EXPECT_EQ(ui->get_frame(), nullptr);
     EXPECT_EQ(ui->get_panel_scroll_view(), nullptr);
     EXPECT_EQ(ui->get_preview(), nullptr);
     EXPECT_TRUE(ui->get_parameter_controls().empty());
     EXPECT_EQ(ui->get_wheel_pads()[0], nullptr);
+    set_log_sink(nullptr);
     component->terminate();
 }
 

@@ -1,10 +1,10 @@
-#include "tool_main/room.h"
+#include "shared/linux/address_room.h"
 
 #include <sys/mman.h>
 
 #include <new>
 
-namespace hv1::tools {
+namespace hv1 {
 
 void ensure_room(std::size_t bytes)
 {
@@ -14,4 +14,4 @@ void ensure_room(std::size_t bytes)
     ::munmap(probe, bytes);
 }
 
-} // namespace hv1::tools
+} // namespace hv1

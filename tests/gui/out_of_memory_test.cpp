@@ -1,0 +1,219 @@
+// Drawing where memory runs out: what cannot be made is not drawn through,
+// and nothing drawn in part is taken for a whole picture.
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <iterator>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "gui/gui_test_support.h"
+#include "gui/linux/cairo_context.h"
+#include "gui/linux/cairo_font.h"
+#include "support/address_space_limit.h"
+
+namespace hv1::gui::test {
+namespace {
+
+// The draw contexts made while contextsFail is set, and the one made when
+// contextCalls reaches failingCall, come out of memory.
+bool contextsFail = false;
+int contextCalls = 0;
+int failingCall = 0;
+
+cairo_t* rationedContext(cairo_surface_t* target)
+{
+    ++contextCalls;
+    cairo_t* cr = cairo_create(target);
+    if (contextsFail || contextCalls == failingCall) {
+        // cairo's answer to an allocation that failed: a nil object, which
+        // puts the context it is handed to out of memory.
+        cairo_font_options_t* none = cairo_font_options_copy(nullptr);
+        cairo_set_font_options(cr, none);
+        cairo_font_options_destroy(none);
+    }
+    return cr;
+}
+
+// Fills its rectangle; its draw runs out of memory while failing is set.
+class Patch : public CView {
+public:
+    using CView::CView;
+    void draw(CDrawContext* context) override
+    {
+        if (failing)
+            throw std::bad_alloc();
+        context->setFillColor(CColor(200, 40, 40, 255));
+        context->drawRect(getViewSize(), kDrawFilled);
+        setDirty(false);
+    }
+    bool failing = false;
+};
+
+// A frame with a background, a button with its text and a patch.
+struct SmallEditor {
+    SmallEditor()
+    {
+        frame->setBackgroundColor(CColor(47, 47, 47, 255));
+        frame->addView(new CTextButton(CRect(10, 10, 90, 40), nullptr, 1, "Press"));
+        patch = new Patch(CRect(120, 30, 180, 90));
+        frame->addView(patch);
+    }
+
+    std::vector<CColor> pixels(CBitmap* image) const
+    {
+        std::vector<CColor> all;
+        const PixelReader read(image);
+        for (std::uint32_t y = 0; y < 100; ++y)
+            for (std::uint32_t x = 0; x < 200; ++x)
+                all.push_back(read(x, y));
+        return all;
+    }
+
+    HeadlessFrame frame;
+    Patch* patch = nullptr;
+};
+
+class MemoryRunningOut : public ::testing::Test {
+protected:
+    void SetUp() override { Cairo::detail::setContextMaker(&rationedContext); }
+    void TearDown() override
+    {
+        contextsFail = false;
+        failingCall = 0;
+        Cairo::detail::setContextMaker(nullptr);
+    }
+};
+
+TEST_F(MemoryRunningOut, FrameThatCannotDrawDrawsWholeOnceItCan)
+{
+    SmallEditor reference;
+    CBitmap* referenceImage = reference.frame.platform()->render(true);
+    ASSERT_NE(referenceImage, nullptr);
+    const std::vector<CColor> whole = reference.pixels(referenceImage);
+
+    struct FailureCase {
+        const char* what;
+        std::function<void(SmallEditor&, bool)> fail;
+    };
+    const FailureCase cases[] = {
+        {"no draw context", [](SmallEditor&, bool on) { contextsFail = on; }},
+        {"draw out of memory", [](SmallEditor& e, bool on) { e.patch->failing = on; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SmallEditor editor;
+        c.fail(editor, true);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                EXPECT_EQ(editor.frame.platform()->render(), nullptr);
+            } catch (const std::bad_alloc&) {
+                // what a draw that ran out reports
+            }
+        }
+        c.fail(editor, false);
+        // Asked for the region only, as after any other draw.
+        CBitmap* image = editor.frame.platform()->render();
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(editor.pixels(image), whole);
+    }
+}
+
+TEST_F(MemoryRunningOut, OffscreenThatCannotBeMadeIsNone)
+{
+    contextsFail = true;
+    EXPECT_EQ(COffscreenContext::create(CPoint(20, 10)), nullptr);
+    SmallEditor editor;
+    EXPECT_EQ(render_view(editor.frame.get()), nullptr);
+    contextsFail = false;
+    EXPECT_NE(render_view(editor.frame.get()), nullptr);
+}
+
+// cairo running out in the middle of drawing is not hidden: here the
+// context made again after a call cairo refused (a transform that flattens
+// everything) comes out of memory.
+TEST_F(MemoryRunningOut, OffscreenThatRanOutWhileDrawingEndsInBadAlloc)
+{
+    const auto offscreen = COffscreenContext::create(CPoint(30, 10));
+    ASSERT_NE(offscreen, nullptr);
+    const auto drawThreeSquares = [&] {
+        offscreen->beginDraw();
+        offscreen->setFillColor(kRedCColor);
+        {
+            CDrawContext::Transform flat(*offscreen, CGraphicsTransform().scale(0., 0.));
+            offscreen->drawRect(CRect(0, 0, 10, 10), kDrawFilled);
+        }
+        offscreen->drawRect(CRect(10, 0, 20, 10), kDrawFilled);
+        offscreen->drawRect(CRect(20, 0, 30, 10), kDrawFilled);
+        offscreen->endDraw();
+    };
+    failingCall = contextCalls + 1;
+    EXPECT_THROW(drawThreeSquares(), std::bad_alloc);
+    EXPECT_EQ(pixel(offscreen->getBitmap(), 15, 5), CColor(0, 0, 0, 0)); // not through the context that failed
+    EXPECT_EQ(pixel(offscreen->getBitmap(), 25, 5), kRedCColor);          // the next one draws
+    // The next run starts afresh.
+    EXPECT_NO_THROW(drawThreeSquares());
+    EXPECT_EQ(pixel(offscreen->getBitmap(), 15, 5), kRedCColor);
+}
+
+// Rooms of address space (beyond what the process has mapped) in which a
+// child process tries the work: from none to more than the work needs.
+const unsigned long long rooms[] = {0, 64 << 10, 256 << 10, 1 << 20, 4 << 20, 64 << 20};
+
+TEST_F(MemoryRunningOut, PngIsWholeOrOutOfMemory)
+{
+    if (!hv1::test::address_space_limit_works)
+        GTEST_SKIP() << "the sanitizers' shadow memory leaves no room for an address-space limit";
+    // Noise: the PNG is about as large as the pixels, so its bytes outgrow
+    // what the small rooms hold.
+    std::uint32_t seed = 1;
+    const auto png = makePng(1000, 1000, [&](auto, auto) {
+        seed = seed * 1664525u + 1013904223u;
+        return CColor(seed >> 24, seed >> 16, seed >> 8, 255);
+    });
+    ASSERT_GT(png.size(), 1000u * 1000u * 3u);
+    auto bitmap = getPlatformFactory().createBitmapFromMemory(png.data(), static_cast<std::uint32_t>(png.size()));
+    ASSERT_NE(bitmap, nullptr);
+
+    int outOfMemory = 0;
+    for (const auto room : rooms) {
+        SCOPED_TRACE(room);
+        const auto run = hv1::test::run_with_address_space_limit(room, [&] {
+            try {
+                EXPECT_EQ(getPlatformFactory().createBitmapMemoryPNGRepresentation(bitmap), png);
+            } catch (const std::bad_alloc&) {
+                std::_Exit(3);
+            }
+        });
+        ASSERT_TRUE(run.exited) << "signal " << run.signal;
+        if (run.exit_code == 3)
+            ++outOfMemory;
+        else
+            EXPECT_EQ(run.exit_code, 0);
+    }
+    EXPECT_GT(outOfMemory, 0) << "no room was small enough";
+    EXPECT_LT(outOfMemory, static_cast<int>(std::size(rooms))) << "no room was large enough";
+}
+
+TEST_F(MemoryRunningOut, FontsOfPreparedFamiliesNeedNoLookup)
+{
+    if (!hv1::test::address_space_limit_works)
+        GTEST_SKIP() << "the sanitizers' shadow memory leaves no room for an address-space limit";
+    Cairo::prepareFontFaces();
+    // Less room than a lookup asks for, enough for a font of a face at hand.
+    const auto run = hv1::test::run_with_address_space_limit(1 << 20, [] {
+        EXPECT_NO_THROW(Cairo::Font("Arial", 13.5, kBoldFace | kItalicFace));
+        EXPECT_THROW(Cairo::Font("No Such Family Anywhere", 12, 0), std::bad_alloc);
+    });
+    ASSERT_TRUE(run.exited) << "signal " << run.signal;
+    EXPECT_EQ(run.exit_code, 0);
+}
+
+} // namespace
+} // namespace hv1::gui::test
