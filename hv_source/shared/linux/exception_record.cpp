@@ -6,8 +6,10 @@ namespace hv1 {
 
 void make_exception_record() noexcept
 {
-    // Reads the record, which makes it.
-    static_cast<void>(std::uncaught_exceptions());
+    // Reading the record makes it. std::uncaught_exceptions is declared pure:
+    // a result nobody looks at would let the compiler drop the call.
+    const volatile int in_flight = std::uncaught_exceptions();
+    static_cast<void>(in_flight);
 }
 
 } // namespace hv1
