@@ -16,7 +16,7 @@
 #include "gui/linux/cairo_font.h"
 #include "gui/platform/irunloop.h"
 #include "shared/linux/cairo_text.h"
-#include "shared/linux/exception_record.h"
+#include "shared/exception_record.h"
 #include "shared/linux/x11_screen.h"
 
 namespace VSTGUI::X11 {

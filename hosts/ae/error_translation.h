@@ -8,6 +8,7 @@
 #include <new>
 
 #include "ae_api/ae_effect.h"
+#include "shared/exception_record.h"
 #include "shared/log.h"
 
 namespace hv1 {
@@ -24,6 +25,9 @@ inline void log_command_failure(PF_Cmd cmd, const char* what) noexcept
 template <typename Handler>
 PF_Err run_translating_errors(PF_Cmd cmd, Handler&& handler) noexcept
 {
+    // A host thread's first throw here (out of memory) must find its
+    // exception record made.
+    make_exception_record();
     try {
         return handler();
     } catch (int error) {

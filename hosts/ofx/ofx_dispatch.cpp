@@ -7,6 +7,7 @@
 
 #include "ofx_actions.h"
 #include "ofx_shell_state.h"
+#include "shared/exception_record.h"
 #include "shared/log.h"
 
 namespace hv1 {
@@ -43,6 +44,9 @@ void ofx_set_host(OfxHost* host) { ofx_host = host; }
 OfxStatus ofx_main_entry(const char* action, const void* handle, OfxPropertySetHandle in_args,
                          OfxPropertySetHandle)
 {
+    // A host thread's first throw here (out of memory) must find its
+    // exception record made.
+    make_exception_record();
     try {
         // A host that names no action asks for nothing this shell knows.
         if (action == nullptr)

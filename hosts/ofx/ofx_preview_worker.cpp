@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "ofx_preview_size.h"
+#include "shared/exception_record.h"
 #include "shared/icomponent.h"
 #include "shared/ihost.h"
 #include "shared/log.h"
@@ -77,6 +78,8 @@ void preview_worker::stop()
 
 void preview_worker::run()
 {
+    // Made while there is room: this thread throws where memory runs out.
+    make_exception_record();
     // Nothing may leave the thread. A preview that cannot be made (the
     // memory ran out) ends neither the worker nor the session: the editor is
     // told, and the next request tries again, the full set first if it is

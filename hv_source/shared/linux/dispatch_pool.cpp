@@ -30,7 +30,7 @@
 #include <immintrin.h>
 #endif
 
-#include "shared/linux/exception_record.h"
+#include "shared/exception_record.h"
 #include "shared/linux/parallel_loop.h"
 #include "shared/linux/worker_starter.h"
 

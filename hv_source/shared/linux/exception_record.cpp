@@ -1,4 +1,4 @@
-#include "shared/linux/exception_record.h"
+#include "shared/exception_record.h"
 
 #include <exception>
 

@@ -9,7 +9,7 @@ namespace hv1 {
 // fails the C library ends the process ("cannot allocate memory for
 // thread-local data"): the first std::bad_alloc of a thread would be its
 // last. A thread that may throw where memory runs out calls this first,
-// while there is room.
+// while there is room. Each platform layer makes it its own way.
 void make_exception_record() noexcept;
 
 } // namespace hv1
