@@ -6,7 +6,10 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <utility>
+
+#include "shared/linux/address_room.h"
 
 namespace VSTGUI::Cairo {
 
@@ -20,6 +23,25 @@ struct MemoryReader {
 
 // cairo's stream callbacks run inside cairo and libpng, which no exception
 // may cross: they answer with a status.
+// The bytes of a PNG decoded as 32-bit pixels, from the size in its header;
+// none when the data does not begin like a PNG.
+std::optional<std::size_t> decoded_png_bytes(const std::uint8_t* data, std::size_t size)
+{
+    constexpr std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < 24 || std::memcmp(data, signature, sizeof signature) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0)
+        return std::nullopt;
+    const auto big_endian = [data](std::size_t at) {
+        return (std::size_t{data[at]} << 24) | (std::size_t{data[at + 1]} << 16) | (std::size_t{data[at + 2]} << 8) |
+               std::size_t{data[at + 3]};
+    };
+    const std::size_t width = big_endian(16);
+    const std::size_t height = big_endian(20);
+    // Beyond cairo's limit for image surfaces the file is refused for its size.
+    if (width > 32767 || height > 32767)
+        return std::nullopt;
+    return width * height * 4;
+}
+
 cairo_status_t readFromMemory(void* closure, unsigned char* out, unsigned int length) noexcept
 {
     auto* reader = static_cast<MemoryReader*>(closure);
@@ -146,8 +168,15 @@ SharedPointer<Bitmap> Bitmap::createFromPNG(const void* data, std::uint32_t size
         return nullptr;
     MemoryReader reader{static_cast<const std::uint8_t*>(data), size};
     SurfaceHold decoded(cairo_image_surface_create_from_png_stream(&readFromMemory, &reader));
-    if (cairo_surface_status(decoded.get()) != CAIRO_STATUS_SUCCESS)
+    if (const cairo_status_t status = cairo_surface_status(decoded.get()); status != CAIRO_STATUS_SUCCESS) {
+        // cairo says it ran out of memory also for some damaged files: a
+        // picture for which there is room was damaged, one for which there
+        // is none is out of memory (and not an image the editor goes without).
+        if (status == CAIRO_STATUS_NO_MEMORY)
+            if (const std::optional<std::size_t> bytes = decoded_png_bytes(reader.data, reader.size))
+                hv1::ensure_room(2 * *bytes + (std::size_t{1} << 20));
         return nullptr;
+    }
     const int width = cairo_image_surface_get_width(decoded.get());
     const int height = cairo_image_surface_get_height(decoded.get());
     if (width < 1 || height < 1)

@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -186,12 +187,19 @@ TEST_F(MemoryRunningOut, PngIsWholeOrOutOfMemory)
         SCOPED_TRACE(room);
         const auto run = hv1::test::run_with_address_space_limit(room, [&] {
             try {
+                // Read: a whole bitmap, never none (the editor would go
+                // without the image as if it were damaged).
+                const auto read =
+                    getPlatformFactory().createBitmapFromMemory(png.data(), static_cast<std::uint32_t>(png.size()));
+                if (!read)
+                    std::_Exit(4);
                 EXPECT_EQ(getPlatformFactory().createBitmapMemoryPNGRepresentation(bitmap), png);
             } catch (const std::bad_alloc&) {
                 std::_Exit(3);
             }
         });
         ASSERT_TRUE(run.exited) << "signal " << run.signal;
+        EXPECT_NE(run.exit_code, 4) << "a picture there was no room for came back as none";
         if (run.exit_code == 3)
             ++outOfMemory;
         else
@@ -199,6 +207,10 @@ TEST_F(MemoryRunningOut, PngIsWholeOrOutOfMemory)
     }
     EXPECT_GT(outOfMemory, 0) << "no room was small enough";
     EXPECT_LT(outOfMemory, static_cast<int>(std::size(rooms))) << "no room was large enough";
+
+    // A damaged file with room to spare is none, not out of memory.
+    const std::vector<std::uint8_t> cut(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2));
+    EXPECT_EQ(getPlatformFactory().createBitmapFromMemory(cut.data(), static_cast<std::uint32_t>(cut.size())), nullptr);
 }
 
 TEST_F(MemoryRunningOut, FontsOfPreparedFamiliesNeedNoLookup)
