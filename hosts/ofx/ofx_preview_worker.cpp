@@ -100,6 +100,19 @@ void preview_worker::fail(const std::exception* e) noexcept
     failed_ = true;
 }
 
+void preview_worker::take_up_change() noexcept
+{
+    // The render set-up clears the component's dirty flag (and rebuilds the
+    // lattice, as the render would have): the editor's thread asks again at
+    // the next change, not at every turn while memory is short.
+    try {
+        const std::lock_guard lock(component_mutex_);
+        host_->notify(event{event_render_setup, invalid_id, {}, {}});
+    } catch (...) {
+        // Still dirty: the next turn asks again.
+    }
+}
+
 void preview_worker::serve_requests()
 {
     for (;;) {
@@ -113,8 +126,10 @@ void preview_worker::serve_requests()
             serve_request();
         } catch (const std::exception& e) {
             fail(&e);
+            take_up_change();
         } catch (...) {
             fail(nullptr);
+            take_up_change();
         }
         request_ = false;
     }

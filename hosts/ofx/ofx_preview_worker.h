@@ -73,6 +73,7 @@ private:
     void serve_requests();
     void serve_request();
     void fail(const std::exception* e) noexcept;
+    void take_up_change() noexcept;
     void render(preview_set& chosen);
     void post_result(const preview_set& chosen);
     void decide_reduced(std::chrono::nanoseconds full_render_time);

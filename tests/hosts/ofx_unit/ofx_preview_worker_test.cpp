@@ -234,8 +234,8 @@ TEST_F(worker_fixture, AThreadThatCannotStartLeavesAnIdleWorker)
 
 // A preview that cannot be made, because its set cannot be built or its
 // render runs out of memory, ends neither the worker nor the session: the
-// editor's thread is told once, nothing is handed over, and the next
-// request makes the preview.
+// editor's thread is told once, nothing is handed over, the change is taken
+// up, and the next request makes the preview.
 TEST_F(worker_fixture, APreviewThatCannotBeMadeIsToldAndMadeAtTheNextRequest)
 {
     const struct {
@@ -260,6 +260,7 @@ TEST_F(worker_fixture, APreviewThatCannotBeMadeIsToldAndMadeAtTheNextRequest)
                                   }
                                   build_preview_images(source, set, side);
                               });
+        host->notify(event{event_render_requested, invalid_id, {}, {}}); // a change asks for the preview
         ASSERT_TRUE(worker.start());
         worker.request_first();
         const auto deadline = std::chrono::steady_clock::now() + 60s;
@@ -268,6 +269,8 @@ TEST_F(worker_fixture, APreviewThatCannotBeMadeIsToldAndMadeAtTheNextRequest)
         EXPECT_EQ(worker.run_posted_tasks(), 0u);
         EXPECT_TRUE(worker.take_failure());
         EXPECT_FALSE(worker.take_failure()) << "told more than once";
+        // Taken up: the editor's turns do not ask again until the next change.
+        EXPECT_FALSE(host->component_is_dirty());
         EXPECT_GE(logged("Preview worker error: std::bad_alloc"), 1u);
 
         worker.request(false);
