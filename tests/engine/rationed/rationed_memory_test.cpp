@@ -133,8 +133,18 @@ initialisation_report initialise_in_child(long failing)
     return report;
 }
 
+// One thread throughout: ThreadSanitizer has nothing to watch here, and
+// each of its two hundred children would start it anew (minutes).
+#if defined(__SANITIZE_THREAD__)
+constexpr bool under_thread_sanitizer = true;
+#else
+constexpr bool under_thread_sanitizer = false;
+#endif
+
 TEST(RationedMemory, AnInitialisationThatRunsOutLeavesNothingHalfMadeAndTheNextOneGradesAsEver)
 {
+    if (under_thread_sanitizer)
+        GTEST_SKIP() << "one thread: nothing for ThreadSanitizer to check";
     const test::child_outcome whole = test::run_in_child([] { return to_bytes(initialise_in_child(-1)); });
     ASSERT_TRUE(whole.ended_normally) << whole.ending;
     const initialisation_report reference = from_bytes(whole.sent);
