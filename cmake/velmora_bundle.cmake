@@ -113,7 +113,11 @@ endfunction()
 # static library they come from (its "local: *" keeps every other symbol of
 # the archives in, so nothing clashes with a host's own libraries). Hosts
 # bring their own C++ runtime, often an older one: the bundle carries its own
-# copy, hidden like everything else. Sanitizer builds keep the shared
+# copy, hidden like everything else. The unwinder is the one exception: the
+# process has one, the C library's libgcc_s, which a host's exception and the
+# bundle's own must both go through. A hidden copy of it would be called by
+# the bundle's personality routine in the middle of the host's unwinding,
+# unprepared, and abort the process. Sanitizer builds keep the shared
 # runtime, which the sanitizers replace and intercept.
 function(velmora_add_bundle target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "BUNDLE;SUFFIX;EXPORTS;INSTALL_DIR" "SOURCES;LIBRARIES")
@@ -134,7 +138,7 @@ function(velmora_add_bundle target)
     target_link_options(${target} PRIVATE -Wl,--no-undefined)
   endif()
   if(NOT VELMORA_SANITIZERS)
-    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+    target_link_options(${target} PRIVATE -static-libstdc++)
   endif()
   velmora_copy_bundle_resources(${target} ${arg_BUNDLE}/Contents/Resources)
 

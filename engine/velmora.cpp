@@ -55,13 +55,10 @@ std::shared_ptr<iview_v1> velmora::create_view()
 
 void velmora::create_shared_luts()
 {
-    // Not std::call_once: it runs its function inside the C library's
-    // pthread_once, and an exception (std::bad_alloc while the lattices are
-    // read) cannot unwind through that frame in a bundle that carries its own
-    // unwinder: the host would be aborted. Under this lock a second thread
-    // that initialises its first component at the same time still waits
-    // until the set is complete, and a set-up that threw leaves nothing
-    // behind, so the next component tries again.
+    // A flag tested under a lock: a second thread that initialises its first
+    // component at the same time waits until the set is complete, and a
+    // set-up that threw (std::bad_alloc while the lattices are read) leaves
+    // nothing behind, so the next component tries again.
     if (lut_init_done.load())
         return;
     static std::mutex creating;

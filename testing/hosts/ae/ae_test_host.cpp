@@ -151,6 +151,9 @@ void ae_host::fail_add_param_from(int call, PF_Err err)
     core_->fail_add_param_err = err;
 }
 
+void ae_host::throw_in_acquire(std::string suite) { core_->throwing_suite = std::move(suite); }
+void ae_host::throw_in_add_param_from(int call) { core_->throw_in_add_param_from = call; }
+
 // ---- commands --------------------------------------------------------------------
 
 command_result ae_host::run(PF_Cmd cmd, ae_effect* effect, std::vector<PF_ParamDef>* given, bool merge, void* extra,

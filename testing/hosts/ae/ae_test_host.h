@@ -137,6 +137,12 @@ public:
     // add_param answers this error from the call with the given zero-based
     // number on (none by default).
     void fail_add_param_from(int call, PF_Err err);
+    // The host's own work runs out of memory inside a callback and lets
+    // std::bad_alloc out into the plug-in, as a host written in C++ may:
+    // acquiring the named suite (any version), and add_param from the given
+    // zero-based call on.
+    void throw_in_acquire(std::string suite);
+    void throw_in_add_param_from(int call);
 
     // ---- plug-in life ----------------------------------------------------------
 

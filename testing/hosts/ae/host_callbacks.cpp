@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <thread>
 
 #include "testing/hosts/ae/host_core.h"
@@ -28,6 +29,8 @@ PF_Err add_param(PF_ProgPtr effect_ref, PF_ParamIndex index, PF_ParamDefPtr def)
     const int call = core->add_param_calls++;
     if (core->fail_add_param_from >= 0 && call >= core->fail_add_param_from)
         return core->fail_add_param_err;
+    if (core->throw_in_add_param_from >= 0 && call >= core->throw_in_add_param_from)
+        throw std::bad_alloc();
     if (index != -1)
         return PF_Err_INVALID_INDEX;
 

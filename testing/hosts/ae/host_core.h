@@ -155,6 +155,8 @@ struct host_core {
     unsigned iterate_threads = 2;
     int fail_add_param_from = -1;
     PF_Err fail_add_param_err = PF_Err_NONE;
+    std::string throwing_suite; // acquiring it (any version) throws std::bad_alloc
+    int throw_in_add_param_from = -1;
 
     // ---- what the shell described ----
     std::optional<command_result> global_setup_result;

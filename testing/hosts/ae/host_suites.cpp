@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string_view>
 
 #include "testing/hosts/ae/host_core.h"
@@ -636,6 +637,8 @@ SPErr acquire_suite(const char* name, A_long version, const void** suite)
         *suite = nullptr;
     if (core == nullptr || name == nullptr || suite == nullptr)
         return kSPSuiteNotFoundError;
+    if (name == core->throwing_suite)
+        throw std::bad_alloc();
     const std::pair<std::string, int> key{name, version};
     const std::lock_guard lock(core->records_mutex);
     suite_use& use = core->suites[key];

@@ -1,9 +1,9 @@
 #pragma once
 
-// The suites' entry points are called from the plug-in's frames, which an
-// exception must never unwind (a bundle that carries its own unwinder aborts
-// the process instead): whatever the host's work throws inside an entry
-// point is answered with a status, as a host written in C answers it.
+// Whatever the host's work throws inside a suite's entry point is answered
+// with a status, as a host written in C answers it, so that the plug-in meets
+// its host's running out as the API reports it. (A host that lets the
+// exception out instead is played by the throwing_host tests.)
 
 #include <new>
 
