@@ -21,11 +21,6 @@ namespace VSTGUI::Cairo {
 
 namespace {
 
-// Address space asked for before fontconfig is asked for a face: fontconfig
-// crashes where an allocation fails in the middle of a lookup, and a lookup
-// (with the configuration's first load) takes well under a megabyte.
-constexpr std::size_t matchRoom = std::size_t{4} << 20;
-
 // fontconfig's answer for a family and style; null when it has none. Throws
 // std::bad_alloc when fontconfig ran out of memory.
 FcPattern* matchFont(const char* name, std::int32_t style)
@@ -102,7 +97,8 @@ public:
         const std::lock_guard lock(mutex);
         if (const auto found = faces.find(key); found != faces.end())
             return found->second;
-        hv1::ensure_room(matchRoom);
+        // fontconfig crashes where an allocation fails in the middle of a lookup.
+        hv1::ensure_room(hv1::font_lookup_room);
         MatchedFace matched = makeFace(key.name.c_str(), style);
         try {
             return faces.emplace(std::move(key), std::move(matched)).first->second;

@@ -15,8 +15,8 @@
 #include "gui/linux/cairo_factory.h"
 #include "gui/linux/cairo_font.h"
 #include "gui/platform/irunloop.h"
-#include "shared/linux/cairo_text.h"
 #include "shared/exception_record.h"
+#include "shared/linux/cairo_text.h"
 #include "shared/linux/x11_screen.h"
 
 namespace VSTGUI::X11 {

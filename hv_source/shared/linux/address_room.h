@@ -11,4 +11,8 @@ namespace hv1 {
 // space is reserved and given back at once: no memory is touched.
 void ensure_room(std::size_t bytes);
 
+// What is asked for before fontconfig looks a face up: a lookup, with the
+// configuration's first load, takes well under a megabyte.
+inline constexpr std::size_t font_lookup_room = std::size_t{4} << 20;
+
 } // namespace hv1

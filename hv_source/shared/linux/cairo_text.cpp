@@ -12,10 +12,6 @@ namespace hv1 {
 
 namespace {
 
-// Address space asked for before fontconfig looks a face up (with the
-// configuration's first load, well under a megabyte).
-constexpr std::size_t lookup_room = std::size_t{4} << 20;
-
 // cairo's faces for "sans-serif", plain and bold. cairo looks such a face up
 // through fontconfig when it first draws with it, and again only when a new
 // face of that name is made: these are made once and held for the whole
@@ -65,7 +61,7 @@ void use_sans_font(cairo_t* cr, bool bold, double size)
 
 void prepare_sans_fonts()
 {
-    ensure_room(lookup_room);
+    ensure_room(font_lookup_room);
     for (const bool bold : {false, true}) {
         // A font made from the face has cairo look it up, once.
         cairo_matrix_t size;
