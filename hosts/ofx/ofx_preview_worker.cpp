@@ -15,6 +15,22 @@
 
 namespace hv1 {
 
+namespace {
+
+// What the exception being handled says; called in a catch handler.
+const char* handled_what() noexcept
+{
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown";
+    }
+}
+
+} // namespace
+
 std::thread preview_worker::start_thread(std::function<void()> body)
 {
     return std::thread(std::move(body));
@@ -86,17 +102,15 @@ void preview_worker::run()
     // still missing.
     try {
         build_(*source_, full_, full_preview_side);
-    } catch (const std::exception& e) {
-        fail(&e);
     } catch (...) {
-        fail(nullptr);
+        fail();
     }
     serve_requests();
 }
 
-void preview_worker::fail(const std::exception* e) noexcept
+void preview_worker::fail() noexcept
 {
-    log_noexcept("Preview worker error: {0}", e != nullptr ? e->what() : "unknown");
+    log_noexcept("Preview worker error: {0}", handled_what());
     failed_ = true;
 }
 
@@ -124,11 +138,8 @@ void preview_worker::serve_requests()
         }
         try {
             serve_request();
-        } catch (const std::exception& e) {
-            fail(&e);
-            take_up_change();
         } catch (...) {
-            fail(nullptr);
+            fail();
             take_up_change();
         }
         request_ = false;
@@ -157,8 +168,8 @@ void preview_worker::serve_request()
     if (chosen == &full_ && !reduced_.complete()) {
         try {
             decide_reduced(t1 - t0);
-        } catch (const std::exception& e) {
-            log_noexcept("Preview worker error: {0}", e.what());
+        } catch (...) {
+            log_noexcept("Preview worker: no drag set: {0}", handled_what());
         }
     }
 }

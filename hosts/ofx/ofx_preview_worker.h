@@ -72,7 +72,8 @@ private:
     void run();
     void serve_requests();
     void serve_request();
-    void fail(const std::exception* e) noexcept;
+    // Logs the exception being handled and tells the editor's thread.
+    void fail() noexcept;
     void take_up_change() noexcept;
     void render(preview_set& chosen);
     void post_result(const preview_set& chosen);
