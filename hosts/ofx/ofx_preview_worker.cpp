@@ -117,8 +117,7 @@ void preview_worker::fail() noexcept
 void preview_worker::take_up_change() noexcept
 {
     // The render set-up clears the component's dirty flag (and rebuilds the
-    // lattice, as the render would have): the editor's thread asks again at
-    // the next change, not at every turn while memory is short.
+    // lattice, as the render would have).
     try {
         const std::lock_guard lock(component_mutex_);
         host_->notify(event{event_render_setup, invalid_id, {}, {}});
@@ -136,20 +135,38 @@ void preview_worker::serve_requests()
             if (stop_)
                 return;
         }
+        bool made = false;
         try {
             serve_request();
+            made = true;
         } catch (...) {
             fail();
-            take_up_change();
         }
-        request_ = false;
+        finish_request(made);
     }
+}
+
+void preview_worker::finish_request(bool made)
+{
+    const std::lock_guard lock(request_mutex_);
+    request_ = false;
+    // A preview that could not be made is not repeated for a held control:
+    // the editor's thread asks again at the next change, not at every turn
+    // while memory is short.
+    if (!made)
+        editing_ = false;
 }
 
 void preview_worker::serve_request()
 {
-    if (!full_.complete())
+    // Every attempt takes up the change it is for before it can fail (the
+    // render's set-up does, and so does this where the set is still
+    // missing): a change made while it runs keeps the component dirty and is
+    // asked for again, and one that failed is not asked for at every turn.
+    if (!full_.complete()) {
+        take_up_change();
         build_(*source_, full_, full_preview_side);
+    }
     preview_set* chosen = nullptr;
     if (editing_ && reduced_.complete())
         chosen = &reduced_;

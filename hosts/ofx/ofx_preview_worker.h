@@ -47,6 +47,21 @@ public:
     // A render for the current parameters: the drag set while editing (a
     // control is under the user's hand), the full set otherwise.
     void request(bool editing);
+    // One turn of the editor's thread: asks for the render that is due. The
+    // first turn asks for the full render; a later one asks when the
+    // component has changed, or when the last request came during a gesture
+    // and has been served (a held control keeps rendering with the gesture's
+    // current state; the first repeat after it ended asks for the full
+    // render). is_editing() is asked only when a request is made. After a
+    // preview that could not be made, only the next change asks again.
+    template <typename IsEditing>
+    void request_if_due(bool first, bool changed, IsEditing&& is_editing)
+    {
+        if (first)
+            request_first();
+        else if (changed || (editing() && !requested()))
+            request(is_editing());
+    }
     // A request not yet taken up by the worker.
     bool requested() const noexcept { return request_.load(); }
     // The last request was made during a gesture.
@@ -75,6 +90,8 @@ private:
     // Logs the exception being handled and tells the editor's thread.
     void fail() noexcept;
     void take_up_change() noexcept;
+    // The request has been served (made: its preview handed over).
+    void finish_request(bool made);
     void render(preview_set& chosen);
     void post_result(const preview_set& chosen);
     void decide_reduced(std::chrono::nanoseconds full_render_time);

@@ -282,5 +282,146 @@ TEST_F(worker_fixture, APreviewThatCannotBeMadeIsToldAndMadeAtTheNextRequest)
     }
 }
 
+// A set builder that fails while failing is set, and counts its calls. The
+// first call, or every one with `hold`, waits until the test lets it go.
+struct failing_builder {
+    std::atomic<bool> failing{true};
+    std::atomic<int> calls{0};
+    std::atomic<bool> hold{false};
+    std::atomic<bool> held{false};
+    std::atomic<bool> released{false};
+
+    preview_worker::set_builder builder()
+    {
+        return [this](const image& source, preview_set& set, std::uint64_t side) {
+            calls.fetch_add(1);
+            if (hold.load()) {
+                held = true;
+                while (!released.load())
+                    std::this_thread::sleep_for(1ms);
+            }
+            if (failing.load())
+                throw std::bad_alloc();
+            build_preview_images(source, set, side);
+        };
+    }
+};
+
+// One turn of the editor's thread as the session takes it, then waits until
+// the worker has served what it asked (the editor's turns are slower than a
+// failing build).
+void take_turn(preview_worker& worker, chost_v1& host, bool editing)
+{
+    worker.request_if_due(false, host.component_is_dirty(), [editing] { return editing; });
+    worker.run_posted_tasks();
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (worker.requested() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+}
+
+void change_a_parameter(chost_v1& host) { host.notify(event{event_param_changed, invalid_id, {}, {}}); }
+
+// The change that failed is taken up; one made while the attempt ran is not
+// lost with it: the editor's next turn asks for it, and it is made.
+TEST_F(worker_fixture, AChangeMadeWhileAnAttemptFailsIsAskedForAgainAndMade)
+{
+    const test::float_frame frame(64, 32, 0.25f);
+    failing_builder sets;
+    preview_worker worker(component, host, frame.picture, sets.builder());
+    ASSERT_TRUE(worker.start());
+    while (sets.calls.load() < 1) // the worker's own build has failed
+        std::this_thread::sleep_for(1ms);
+    change_a_parameter(*host);
+    sets.hold = true;
+    worker.request_if_due(true, false, [] { return false; });
+    while (!sets.held.load())
+        std::this_thread::sleep_for(1ms);
+
+    change_a_parameter(*host); // while the set is being made
+    sets.released = true;
+    while (worker.requested())
+        std::this_thread::sleep_for(1ms);
+    EXPECT_TRUE(worker.take_failure());
+    EXPECT_TRUE(host->component_is_dirty()) << "the change made meanwhile was taken up with the failed one";
+
+    sets.hold = false;
+    sets.failing = false;
+    take_turn(worker, *host, false);
+    ASSERT_NO_FATAL_FAILURE(wait_for_hand_overs(worker, 1));
+    EXPECT_EQ(last().width, 64u);
+    EXPECT_FALSE(host->component_is_dirty());
+    worker.stop();
+}
+
+// While a control is held and its preview cannot be made, the editor's
+// turns do not ask again and again: each change asks once, held or not.
+TEST_F(worker_fixture, AHeldControlWhosePreviewCannotBeMadeAsksOncePerChange)
+{
+    const test::float_frame frame(64, 32, 0.25f);
+    failing_builder sets;
+    preview_worker worker(component, host, frame.picture, sets.builder());
+    ASSERT_TRUE(worker.start());
+    worker.request_if_due(true, false, [] { return false; });
+    while (worker.requested() || sets.calls.load() < 2)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_TRUE(worker.take_failure());
+
+    for (int change = 1; change <= 3; ++change) {
+        SCOPED_TRACE(change);
+        const int before = sets.calls.load();
+        change_a_parameter(*host); // the user drags the control
+        for (int turn = 0; turn < 20; ++turn)
+            take_turn(worker, *host, true); // and holds it there
+        EXPECT_EQ(sets.calls.load(), before + 1);
+        EXPECT_TRUE(worker.take_failure());
+    }
+
+    // Memory is back: the next change makes the preview.
+    sets.failing = false;
+    change_a_parameter(*host);
+    take_turn(worker, *host, false);
+    ASSERT_NO_FATAL_FAILURE(wait_for_hand_overs(worker, 1));
+    EXPECT_FALSE(worker.take_failure());
+    worker.stop();
+}
+
+// A drag set that cannot be made is no missing preview: the full preview
+// was handed over. The editor is not told, the log does not say a preview
+// failed (tools read that line), and the drag set is decided again after the
+// next full render.
+TEST_F(worker_fixture, ADragSetThatCannotBeMadeIsNoMissingPreview)
+{
+    component->rebuild_time = 130ms; // slow enough to want a smaller drag set
+    const test::float_frame frame(640, 360, 0.25f);
+    bool drag_set_failed = false;
+    preview_worker worker(component, host, frame.picture,
+                          [&drag_set_failed](const image& source, preview_set& set, std::uint64_t side) {
+                              if (side != 3840 && !drag_set_failed) {
+                                  drag_set_failed = true;
+                                  throw std::bad_alloc();
+                              }
+                              build_preview_images(source, set, side);
+                          });
+    ASSERT_NO_FATAL_FAILURE(show_first_preview(worker));
+    EXPECT_TRUE(drag_set_failed);
+    EXPECT_FALSE(worker.take_failure());
+    EXPECT_EQ(logged("Preview worker: no drag set: std::bad_alloc"), 1u);
+    {
+        const std::lock_guard lock(log_mutex);
+        for (const std::string& line : lines)
+            EXPECT_FALSE(line.starts_with("Preview worker error")) << line;
+    }
+
+    worker.request(false);
+    ASSERT_NO_FATAL_FAILURE(wait_for_hand_overs(worker, 2));
+    while (worker.requested()) // the drag set is being decided
+        std::this_thread::sleep_for(1ms);
+    component->rebuild_time = 0ms;
+    worker.request(true);
+    ASSERT_NO_FATAL_FAILURE(wait_for_hand_overs(worker, 3));
+    EXPECT_LT(last().width, 640u) << "no drag set after the next full render";
+    worker.stop();
+}
+
 } // namespace
 } // namespace hv1
