@@ -58,10 +58,42 @@ inline int failures_so_far()
     return failures;
 }
 
+// While it lives, the process may map only `room` bytes beyond what it had
+// mapped when it was made: an allocation past that fails as on a machine
+// out of memory. Its end gives the room back. Meant for a child process:
+// what runs out in the middle of its work may leave the allocator's state
+// behind.
+class address_space_room {
+public:
+    explicit address_space_room(unsigned long long room)
+    {
+        const unsigned long long mapped = mapped_bytes();
+        limited_ = mapped != 0 && ::getrlimit(RLIMIT_AS, &saved_) == 0;
+        if (!limited_)
+            return;
+        rlimit small = saved_;
+        small.rlim_cur = static_cast<rlim_t>(mapped + room);
+        limited_ = ::setrlimit(RLIMIT_AS, &small) == 0;
+    }
+    ~address_space_room()
+    {
+        if (limited_)
+            ::setrlimit(RLIMIT_AS, &saved_);
+    }
+    address_space_room(const address_space_room&) = delete;
+    address_space_room& operator=(const address_space_room&) = delete;
+
+    // Whether the limit could be set.
+    bool limited() const { return limited_; }
+
+private:
+    rlimit saved_{};
+    bool limited_ = false;
+};
+
 // Runs check() in a child process that may map only `room` bytes beyond
-// what it has mapped already: an allocation past that fails as on a
-// machine out of memory. The child's test failures are printed as usual and
-// make its exit code 1.
+// what it has mapped already (address_space_room). The child's test
+// failures are printed as usual and make its exit code 1.
 inline limited_run run_with_address_space_limit(unsigned long long room, const std::function<void()>& check)
 {
     std::fflush(nullptr);
@@ -69,11 +101,8 @@ inline limited_run run_with_address_space_limit(unsigned long long room, const s
     if (child < 0)
         return {};
     if (child == 0) {
-        const unsigned long long mapped = mapped_bytes();
-        rlimit limit{};
-        ::getrlimit(RLIMIT_AS, &limit);
-        limit.rlim_cur = static_cast<rlim_t>(mapped + room);
-        if (mapped == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) {
+        const address_space_room limit(room);
+        if (!limit.limited()) {
             std::fprintf(stderr, "cannot limit the address space\n");
             std::fflush(nullptr);
             ::_exit(2);
