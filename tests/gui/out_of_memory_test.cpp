@@ -238,7 +238,8 @@ struct FaceOutcome {
     double width = 0.;      // at the end
     double ascent = 0.;
     double otherWidth = 0.; // of a font of the face at another size, made at the end
-    std::vector<std::uint8_t> ink; // both drawn: the coverage of each pixel
+    std::vector<std::uint8_t> ink; // both drawn: the coverage of each pixel; none when drawing ran out
+    bool reported = false;         // the child sent it
 
     std::vector<std::uint8_t> bytes() const
     {
@@ -255,27 +256,34 @@ struct FaceOutcome {
         if (bytes.size() < sizeof head)
             return outcome;
         std::memcpy(head, bytes.data(), sizeof head);
-        outcome = {head[0], head[1], head[2], head[3], {}};
+        outcome = {head[0], head[1], head[2], head[3], {}, true};
         outcome.ink.assign(bytes.begin() + sizeof head, bytes.end());
         return outcome;
     }
 };
 
-// In a child: makes a font of a prepared face, in `room` bytes of address
-// space when one is given; then, with room to spare, measures it, makes
-// another of that face and draws both.
+// In a child: makes a font of a prepared face with `room` bytes of memory
+// left when one is given (less than its font file); then, with room to
+// spare, measures it, makes another of that face and draws both.
 FaceOutcome fontOfFaceInChild(const char* family, std::int32_t style, std::optional<unsigned long long> room)
 {
     const hv1::test::child_outcome run = hv1::test::run_in_child([&] {
         constexpr const char* text = "Hamburgefonts";
         FaceOutcome outcome;
+        // Text drawn before, as in an editor open for a while: cairo's own
+        // tables are made, and what runs out is the face's file.
+        if (Cairo::Font("Arial", 12, kNormalFace).getStringWidth(nullptr, text) <= 0.)
+            throw std::runtime_error("nothing measured");
         std::optional<Cairo::Font> font;
         {
             std::optional<hv1::test::address_space_room> limit;
-            if (room)
+            std::optional<hv1::test::heap_taken> taken;
+            if (room) {
                 limit.emplace(*room);
-            if (limit && !limit->limited())
-                throw std::runtime_error("cannot limit the address space");
+                if (!limit->limited())
+                    throw std::runtime_error("cannot limit the address space");
+                taken.emplace(*room);
+            }
             font.emplace(family, 17, style);
             outcome.firstWidth = font->getStringWidth(nullptr, text);
         }
@@ -291,14 +299,19 @@ FaceOutcome fontOfFaceInChild(const char* family, std::int32_t style, std::optio
         offscreen->setFontColor(kBlackCColor);
         font->drawString(offscreen.get(), text, CPoint(2, 18));
         other.drawString(offscreen.get(), text, CPoint(2, 52));
-        offscreen->endDraw();
+        try {
+            offscreen->endDraw();
+        } catch (const std::bad_alloc&) {
+            return outcome.bytes(); // what was drawn is not whole
+        }
         const PixelReader read(offscreen->getBitmap());
         for (std::uint32_t y = 0; y < 60; ++y)
             for (std::uint32_t x = 0; x < 240; ++x)
                 outcome.ink.push_back(read(x, y).alpha);
         return outcome.bytes();
     });
-    EXPECT_TRUE(run.ended_normally) << run.ending;
+    if (!run.ended_normally)
+        ADD_FAILURE() << run.ending;
     return FaceOutcome::from(run.sent);
 }
 
@@ -316,11 +329,13 @@ TEST_F(MemoryRunningOut, FaceThatCouldNotBeOpenedOpensOnceThereIsRoom)
     Cairo::prepareFontFaces(); // matched, not opened: the children need no lookup
 
     const FaceOutcome whole = fontOfFaceInChild(family, style, std::nullopt);
+    ASSERT_TRUE(whole.reported);
     ASSERT_GT(whole.width, 0.);
     ASSERT_EQ(whole.firstWidth, whole.width);
     ASSERT_NE(std::count_if(whole.ink.begin(), whole.ink.end(), [](auto a) { return a > 0; }), 0);
 
     const FaceOutcome failed = fontOfFaceInChild(family, style, 64 << 10);
+    ASSERT_TRUE(failed.reported);
     ASSERT_EQ(failed.firstWidth, 0.) << "the face opened in the room given: nothing failed";
     EXPECT_EQ(failed.width, whole.width);
     EXPECT_EQ(failed.ascent, whole.ascent);

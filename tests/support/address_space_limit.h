@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -89,6 +91,36 @@ public:
 private:
     rlimit saved_{};
     bool limited_ = false;
+};
+
+// Takes, while it lives, what the heap has free but `spare` bytes: under an
+// address-space limit an allocation larger than that fails then, even
+// where earlier work left the heap room enough. Meant for a child process.
+class heap_taken {
+public:
+    explicit heap_taken(std::size_t spare)
+    {
+        void* const reserve = std::malloc(spare);
+        for (std::size_t size = std::size_t{1} << 20; size >= sizeof(void*); size /= 4)
+            while (void* block = std::malloc(size)) {
+                *static_cast<void**>(block) = blocks_;
+                blocks_ = block;
+            }
+        std::free(reserve);
+    }
+    ~heap_taken()
+    {
+        while (blocks_ != nullptr) {
+            void* const next = *static_cast<void**>(blocks_);
+            std::free(blocks_);
+            blocks_ = next;
+        }
+    }
+    heap_taken(const heap_taken&) = delete;
+    heap_taken& operator=(const heap_taken&) = delete;
+
+private:
+    void* blocks_ = nullptr; // each holds the one taken before
 };
 
 // Runs check() in a child process that may map only `room` bytes beyond
