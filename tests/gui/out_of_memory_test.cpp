@@ -23,6 +23,7 @@
 #include "gui/linux/cairo_font.h"
 #include "support/address_space_limit.h"
 #include "support/child_process.h"
+#include "support/descriptor_limit.h"
 
 namespace hv1::gui::test {
 namespace {
@@ -262,28 +263,53 @@ struct FaceOutcome {
     }
 };
 
-// In a child: makes a font of a prepared face with `room` bytes of memory
-// left when one is given (less than its font file); then, with room to
-// spare, measures it, makes another of that face and draws both.
-FaceOutcome fontOfFaceInChild(const char* family, std::int32_t style, std::optional<unsigned long long> room)
+// What keeps FreeType from opening a font file.
+enum class Shortage {
+    none,
+    memory,      // 64 KiB left of the address space and of the heap: less than a font file
+    descriptors, // none left
+};
+
+// The shortage while it lives.
+class ShortageOf {
+public:
+    explicit ShortageOf(Shortage what)
+    {
+        bool limited = true;
+        if (what == Shortage::memory) {
+            room.emplace(64 << 10);
+            limited = room->limited();
+            taken.emplace(64 << 10);
+        } else if (what == Shortage::descriptors) {
+            descriptors.emplace();
+            limited = descriptors->limited();
+        }
+        if (!limited)
+            throw std::runtime_error("cannot set the limit");
+    }
+
+private:
+    std::optional<hv1::test::address_space_room> room;
+    std::optional<hv1::test::heap_taken> taken; // given back first
+    std::optional<hv1::test::descriptor_limit> descriptors;
+};
+
+// In a child: makes a font of a prepared face during the shortage when one
+// is given; then, after it, measures the font, makes another of that face
+// and draws both.
+FaceOutcome fontOfFaceInChild(const char* family, std::int32_t style, Shortage shortage)
 {
     const hv1::test::child_outcome run = hv1::test::run_in_child([&] {
         constexpr const char* text = "Hamburgefonts";
         FaceOutcome outcome;
-        // Text drawn before, as in an editor open for a while: cairo's own
-        // tables are made, and what runs out is the face's file.
-        if (Cairo::Font("Arial", 12, kNormalFace).getStringWidth(nullptr, text) <= 0.)
-            throw std::runtime_error("nothing measured");
+        // Text measured before, as in an editor open for a while: cairo's own
+        // tables are made, and what fails is opening the face's file.
         std::optional<Cairo::Font> font;
+        font.emplace("Arial", 12, kNormalFace);
+        if (font->getStringWidth(nullptr, text) <= 0.)
+            throw std::runtime_error("nothing measured");
         {
-            std::optional<hv1::test::address_space_room> limit;
-            std::optional<hv1::test::heap_taken> taken;
-            if (room) {
-                limit.emplace(*room);
-                if (!limit->limited())
-                    throw std::runtime_error("cannot limit the address space");
-                taken.emplace(*room);
-            }
+            const ShortageOf during(shortage);
             font.emplace(family, 17, style);
             outcome.firstWidth = font->getStringWidth(nullptr, text);
         }
@@ -315,32 +341,36 @@ FaceOutcome fontOfFaceInChild(const char* family, std::int32_t style, std::optio
     return FaceOutcome::from(run.sent);
 }
 
-// A face FreeType could not open while memory was short is opened again
-// once there is room: the font made then, and any font of the face made
-// later, measure and draw as in a process where nothing failed. The face is
-// one no other test of this program opens (a face open already cannot
-// fail to open).
-TEST_F(MemoryRunningOut, FaceThatCouldNotBeOpenedOpensOnceThereIsRoom)
+// A face FreeType could not open (no memory for its file, no descriptor
+// left) is opened again once it can: the font made then, and any font of
+// the face made later, measure and draw as in a process where nothing
+// failed. The face is one no other test of this program opens (a face open
+// already cannot fail to open).
+TEST_F(MemoryRunningOut, FaceThatCouldNotBeOpenedOpensOnceItCan)
 {
+    // Their own work needs the room and the descriptors taken away.
     if (!hv1::test::address_space_limit_works)
-        GTEST_SKIP() << "the sanitizers' shadow memory leaves no room for an address-space limit";
+        GTEST_SKIP() << "the sanitizers cannot run without room and descriptors to spare";
     constexpr const char* family = "Symbol";
     constexpr std::int32_t style = kBoldFace | kItalicFace;
     Cairo::prepareFontFaces(); // matched, not opened: the children need no lookup
 
-    const FaceOutcome whole = fontOfFaceInChild(family, style, std::nullopt);
+    const FaceOutcome whole = fontOfFaceInChild(family, style, Shortage::none);
     ASSERT_TRUE(whole.reported);
     ASSERT_GT(whole.width, 0.);
     ASSERT_EQ(whole.firstWidth, whole.width);
     ASSERT_NE(std::count_if(whole.ink.begin(), whole.ink.end(), [](auto a) { return a > 0; }), 0);
 
-    const FaceOutcome failed = fontOfFaceInChild(family, style, 64 << 10);
-    ASSERT_TRUE(failed.reported);
-    ASSERT_EQ(failed.firstWidth, 0.) << "the face opened in the room given: nothing failed";
-    EXPECT_EQ(failed.width, whole.width);
-    EXPECT_EQ(failed.ascent, whole.ascent);
-    EXPECT_EQ(failed.otherWidth, whole.otherWidth);
-    EXPECT_TRUE(failed.ink == whole.ink) << "drawn differently from a process where nothing failed";
+    for (const Shortage shortage : {Shortage::memory, Shortage::descriptors}) {
+        SCOPED_TRACE(shortage == Shortage::memory ? "no memory for the file" : "no descriptor");
+        const FaceOutcome failed = fontOfFaceInChild(family, style, shortage);
+        ASSERT_TRUE(failed.reported);
+        ASSERT_EQ(failed.firstWidth, 0.) << "the face opened: nothing failed";
+        EXPECT_EQ(failed.width, whole.width);
+        EXPECT_EQ(failed.ascent, whole.ascent);
+        EXPECT_EQ(failed.otherWidth, whole.otherWidth);
+        EXPECT_TRUE(failed.ink == whole.ink) << "drawn differently from a process where nothing failed";
+    }
 }
 
 } // namespace
