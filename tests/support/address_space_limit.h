@@ -14,6 +14,8 @@
 #include <functional>
 #include <string>
 
+#include "soft_limit.h"
+
 namespace hv1::test {
 
 // AddressSanitizer and ThreadSanitizer reserve terabytes of address space
@@ -67,30 +69,19 @@ inline int failures_so_far()
 // behind.
 class address_space_room {
 public:
-    explicit address_space_room(unsigned long long room)
-    {
-        const unsigned long long mapped = mapped_bytes();
-        limited_ = mapped != 0 && ::getrlimit(RLIMIT_AS, &saved_) == 0;
-        if (!limited_)
-            return;
-        rlimit small = saved_;
-        small.rlim_cur = static_cast<rlim_t>(mapped + room);
-        limited_ = ::setrlimit(RLIMIT_AS, &small) == 0;
-    }
-    ~address_space_room()
-    {
-        if (limited_)
-            ::setrlimit(RLIMIT_AS, &saved_);
-    }
-    address_space_room(const address_space_room&) = delete;
-    address_space_room& operator=(const address_space_room&) = delete;
+    explicit address_space_room(unsigned long long room) : limit_(RLIMIT_AS, room_beyond_mapped(room)) {}
 
     // Whether the limit could be set.
-    bool limited() const { return limited_; }
+    bool limited() const { return limit_.limited(); }
 
 private:
-    rlimit saved_{};
-    bool limited_ = false;
+    static long long room_beyond_mapped(unsigned long long room)
+    {
+        const unsigned long long mapped = mapped_bytes();
+        return mapped != 0 ? static_cast<long long>(mapped + room) : -1;
+    }
+
+    soft_limit limit_;
 };
 
 // Takes, while it lives, what the heap has free but `spare` bytes: under an

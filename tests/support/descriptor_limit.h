@@ -4,40 +4,30 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "soft_limit.h"
+
 namespace hv1::test {
 
 // No file can be opened while it lives: open fails with EMFILE, as in a
 // process that has used up its descriptors. Its end lifts the limit.
 class descriptor_limit {
 public:
-    descriptor_limit()
-    {
-        // The lowest descriptor free now: none below it is.
-        const int lowest_free = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (lowest_free < 0 || ::getrlimit(RLIMIT_NOFILE, &saved_) != 0) {
-            if (lowest_free >= 0)
-                ::close(lowest_free);
-            return;
-        }
-        ::close(lowest_free);
-        rlimit none = saved_;
-        none.rlim_cur = static_cast<rlim_t>(lowest_free);
-        limited_ = ::setrlimit(RLIMIT_NOFILE, &none) == 0;
-    }
-    ~descriptor_limit()
-    {
-        if (limited_)
-            ::setrlimit(RLIMIT_NOFILE, &saved_);
-    }
-    descriptor_limit(const descriptor_limit&) = delete;
-    descriptor_limit& operator=(const descriptor_limit&) = delete;
+    descriptor_limit() : limit_(RLIMIT_NOFILE, lowest_free()) {}
 
     // Whether the limit could be set.
-    bool limited() const { return limited_; }
+    bool limited() const { return limit_.limited(); }
 
 private:
-    rlimit saved_{};
-    bool limited_ = false;
+    // The lowest descriptor free now (none below it is); -1 when none is.
+    static long long lowest_free()
+    {
+        const int free = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (free >= 0)
+            ::close(free);
+        return free;
+    }
+
+    soft_limit limit_;
 };
 
 } // namespace hv1::test
