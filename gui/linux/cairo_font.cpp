@@ -67,31 +67,111 @@ struct FaceKey {
     auto operator<=>(const FaceKey&) const = default;
 };
 
-struct MatchedFace {
-    cairo_font_face_t* face; // one reference, the cache's
+// What fontconfig answered for a family, weight and slant, and the face made
+// from it; the fallback face (cairo's own lookup by name) where it matched
+// nothing.
+struct Match {
+    FcPattern* pattern = nullptr; // null for the fallback
+    cairo_font_face_t* face = nullptr;
     std::string family;
 };
+
+cairo_font_face_t* fallbackFace(const std::string& name, bool bold, bool italic)
+{
+    return cairo_toy_font_face_create(name.c_str(), italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                                      bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+}
+
+// Throws std::bad_alloc when the match ran out of memory.
+Match matchFace(const FaceKey& key)
+{
+    const std::int32_t style = (key.bold ? kBoldFace : 0) | (key.italic ? kItalicFace : 0);
+    if (FcPattern* pattern = matchFont(key.name.c_str(), style)) {
+        std::string family;
+        try {
+            family = patternString(pattern, FC_FAMILY);
+        } catch (...) {
+            FcPatternDestroy(pattern);
+            throw;
+        }
+        cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(pattern);
+        const cairo_status_t status = cairo_font_face_status(face);
+        if (status == CAIRO_STATUS_SUCCESS)
+            return {pattern, face, std::move(family)};
+        cairo_font_face_destroy(face);
+        FcPatternDestroy(pattern);
+        if (status == CAIRO_STATUS_NO_MEMORY)
+            throw std::bad_alloc();
+    }
+    std::string family = key.name;
+    cairo_font_face_t* face = fallbackFace(key.name, key.bold, key.italic);
+    if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
+        cairo_font_face_destroy(face);
+        throw std::bad_alloc();
+    }
+    return {nullptr, face, std::move(family)};
+}
+
+} // namespace
+
+// One face of the cache. cairo keeps a face in an error state for good, and
+// every font made of it: FreeType failing to open the face's file where
+// memory runs out marks it so. Such a face is made again from the match at
+// its next use, which asks fontconfig nothing.
+class CachedFace {
+public:
+    // Takes the references to pattern (null for a fallback face) and face.
+    CachedFace(FcPattern* pattern, cairo_font_face_t* face, std::string family, bool bold, bool italic) noexcept
+        : pattern(pattern), face_(face), family_(std::move(family)), bold(bold), italic(italic)
+    {
+    }
+    CachedFace(const CachedFace&) = delete;
+    CachedFace& operator=(const CachedFace&) = delete;
+    ~CachedFace() noexcept
+    {
+        cairo_font_face_destroy(face_);
+        if (pattern)
+            FcPatternDestroy(pattern);
+    }
+
+    // The family fontconfig chose (the name asked for, for the fallback).
+    const std::string& family() const { return family_; }
+
+    // A reference to the face for the caller, made again first when the one
+    // held is in an error state; one in an error state while it cannot be
+    // made yet.
+    cairo_font_face_t* face() noexcept
+    {
+        const std::lock_guard lock(mutex);
+        if (cairo_font_face_status(face_) != CAIRO_STATUS_SUCCESS) {
+            cairo_font_face_destroy(face_);
+            face_ = pattern ? cairo_ft_font_face_create_for_pattern(pattern) : fallbackFace(family_, bold, italic);
+        }
+        return cairo_font_face_reference(face_);
+    }
+
+private:
+    std::mutex mutex;
+    FcPattern* const pattern;
+    cairo_font_face_t* face_;
+    const std::string family_;
+    const bool bold;
+    const bool italic;
+};
+
+namespace {
 
 // The faces fontconfig chose, by the family asked for, weight and slant,
 // each matched once for the whole process: the face a match names serves
 // every size. A face made from a match names its font file, so drawing and
 // measuring with it never ask fontconfig again; the cache's reference keeps
 // a fallback face (cairo's own lookup by name, where fontconfig matched
-// nothing) resolved once too.
+// nothing) resolved once too. Entries live as long as the process.
 class FaceCache {
 public:
-    FaceCache() = default;
-    FaceCache(const FaceCache&) = delete;
-    FaceCache& operator=(const FaceCache&) = delete;
-    ~FaceCache() noexcept
-    {
-        for (auto& entry : faces)
-            cairo_font_face_destroy(entry.second.face);
-    }
-
     // Throws std::bad_alloc when there is no room to match, or the match
     // ran out of memory.
-    const MatchedFace& find(const char* name, std::int32_t style)
+    CachedFace& find(const char* name, std::int32_t style)
     {
         FaceKey key{name ? name : "", (style & kBoldFace) != 0, (style & kItalicFace) != 0};
         const std::lock_guard lock(mutex);
@@ -99,48 +179,24 @@ public:
             return found->second;
         // fontconfig crashes where an allocation fails in the middle of a lookup.
         hv1::ensure_room(hv1::font_lookup_room);
-        MatchedFace matched = makeFace(key.name.c_str(), style);
+        Match match = matchFace(key);
         try {
-            return faces.emplace(std::move(key), std::move(matched)).first->second;
+            const bool bold = key.bold;
+            const bool italic = key.italic;
+            return faces
+                .try_emplace(std::move(key), match.pattern, match.face, std::move(match.family), bold, italic)
+                .first->second;
         } catch (...) {
-            cairo_font_face_destroy(matched.face);
+            cairo_font_face_destroy(match.face);
+            if (match.pattern)
+                FcPatternDestroy(match.pattern);
             throw;
         }
     }
 
 private:
-    static MatchedFace makeFace(const char* name, std::int32_t style)
-    {
-        if (FcPattern* match = matchFont(name, style)) {
-            std::string family;
-            try {
-                family = patternString(match, FC_FAMILY);
-            } catch (...) {
-                FcPatternDestroy(match);
-                throw;
-            }
-            cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(match);
-            FcPatternDestroy(match);
-            const cairo_status_t status = cairo_font_face_status(face);
-            if (status == CAIRO_STATUS_SUCCESS)
-                return {face, std::move(family)};
-            cairo_font_face_destroy(face);
-            if (status == CAIRO_STATUS_NO_MEMORY)
-                throw std::bad_alloc();
-        }
-        std::string family = name;
-        cairo_font_face_t* face =
-            cairo_toy_font_face_create(name, (style & kItalicFace) ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-                                       (style & kBoldFace) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-        if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
-            cairo_font_face_destroy(face);
-            throw std::bad_alloc();
-        }
-        return {face, std::move(family)};
-    }
-
     std::mutex mutex;
-    std::map<FaceKey, MatchedFace> faces;
+    std::map<FaceKey, CachedFace> faces;
 };
 
 FaceCache& faceCache()
@@ -161,21 +217,12 @@ void prepareFontFaces()
             faceCache().find(font->getName(), style);
 }
 
-Font::Font(const UTF8String& name, CCoord size, std::int32_t style) : size(size > 0. ? size : 12.), style(style)
+Font::Font(const UTF8String& name, CCoord size, std::int32_t style)
+    : cached(&faceCache().find(name, style)), size(size > 0. ? size : 12.), style(style)
 {
-    const MatchedFace& matched = faceCache().find(name, style);
-    family = matched.family;
-    face = cairo_font_face_reference(matched.face);
-    scaledFont = createScaledFont();
-
-    cairo_font_extents_t extents;
-    cairo_scaled_font_extents(scaledFont, &extents);
-    ascent = extents.ascent;
-    descent = extents.descent;
-    leading = std::max(0., extents.height - extents.ascent - extents.descent);
-    cairo_text_extents_t capital;
-    cairo_scaled_font_text_extents(scaledFont, "H", &capital);
-    capHeight = -capital.y_bearing;
+    family = cached->family();
+    face = cached->face();
+    usableScaledFont();
 }
 
 Font::~Font() noexcept
@@ -198,12 +245,30 @@ cairo_scaled_font_t* Font::createScaledFont() const
 
 cairo_scaled_font_t* Font::usableScaledFont() const
 {
-    // cairo's font cache drops a font in an error state, so this one is new.
-    if (cairo_scaled_font_status(scaledFont) != CAIRO_STATUS_SUCCESS) {
-        cairo_scaled_font_destroy(scaledFont);
-        scaledFont = createScaledFont();
+    if (scaledFont != nullptr && cairo_scaled_font_status(scaledFont) == CAIRO_STATUS_SUCCESS)
+        return scaledFont;
+    if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
+        cairo_font_face_destroy(face);
+        face = cached->face();
     }
+    // cairo's font cache drops a font in an error state, so this one is new.
+    cairo_scaled_font_destroy(scaledFont);
+    scaledFont = createScaledFont();
+    cairo_font_extents_t extents;
+    cairo_scaled_font_extents(scaledFont, &extents);
+    cairo_text_extents_t capital;
+    cairo_scaled_font_text_extents(scaledFont, "H", &capital);
+    // Measuring may have put it in an error state too.
+    if (cairo_scaled_font_status(scaledFont) == CAIRO_STATUS_SUCCESS)
+        measured = {extents.ascent, extents.descent, std::max(0., extents.height - extents.ascent - extents.descent),
+                    -capital.y_bearing};
     return scaledFont;
+}
+
+const Font::Metrics& Font::metrics() const
+{
+    usableScaledFont();
+    return measured;
 }
 
 void Font::drawString(CDrawContext* context, UTF8StringPtr string, const CPoint& point, bool antialias) const
@@ -230,7 +295,7 @@ void Font::drawString(CDrawContext* context, UTF8StringPtr string, const CPoint&
                 cairo_rel_line_to(cr, width, 0.);
             }
             if (style & kStrikethroughFace) {
-                cairo_move_to(cr, point.x, point.y - capHeight / 2.);
+                cairo_move_to(cr, point.x, point.y - measured.capHeight / 2.);
                 cairo_rel_line_to(cr, width, 0.);
             }
             cairo_stroke(cr);

@@ -147,6 +147,7 @@ bool Frame::setSize(const CRect& newSize)
 {
     size = CRect(0, 0, pixels(newSize.getWidth()), pixels(newSize.getHeight()));
     buffer->resize(static_cast<int>(size.getWidth()), static_cast<int>(size.getHeight()));
+    bufferWhole = false;
     dirty.assign(1, size);
     if (window != 0) {
         XResizeWindow(display->get(), window, pixels(size.getWidth()), pixels(size.getHeight()));
@@ -246,6 +247,7 @@ void Frame::drawDirty()
     // areas stay dirty: a later turn or expose draws them. A buffer made
     // anew is blank: all of it is drawn then.
     if (!buffer->usable()) {
+        bufferWhole = false;
         if (!buffer->renew())
             return;
         dirty.assign(1, size);
@@ -257,6 +259,7 @@ void Frame::drawDirty()
     try {
         areas = dirty;
         dirty.clear();
+        bufferWhole = false;
         context->beginDraw();
         for (const CRect& area : areas) {
             if (frame == nullptr)
@@ -264,6 +267,7 @@ void Frame::drawDirty()
             frame->platformDrawRect(context.get(), area);
         }
         context->endDraw();
+        bufferWhole = true;
     } catch (const std::bad_alloc&) {
         // Memory ran out in drawing: the picture in the buffer is not whole,
         // and none of it is shown. Never empty before, the list has room for
@@ -364,7 +368,10 @@ void Frame::handle_event(XEvent& event)
 void Frame::onExpose(const XExposeEvent& event)
 {
     drawDirty();
-    buffer->present(event.x, event.y, event.width, event.height);
+    // After a draw that ran out the window keeps what the server left there:
+    // the frame is drawn whole, and shown, at the next turn that can.
+    if (bufferWhole)
+        buffer->present(event.x, event.y, event.width, event.height);
     if (event.count == 0)
         XFlush(display->get());
 }

@@ -53,8 +53,8 @@ public:
 
     // Draws the dirty regions now. Where memory runs out (no back buffer, no
     // context, std::bad_alloc or cairo out of memory while drawing) nothing
-    // is shown and the whole frame stays dirty, to be drawn at a later turn
-    // or expose.
+    // is shown, not even at an expose, and the whole frame stays dirty, to
+    // be drawn at a later turn or expose.
     void drawDirty();
 
 private:
@@ -86,6 +86,10 @@ private:
     Window window = 0;
     CRect size;
     std::unique_ptr<hv1::x11_back_buffer> buffer;
+    // The buffer holds the frame drawn whole (but for what is dirty since):
+    // not while it is blank, made anew, or after a draw that did not end.
+    // Nothing else is copied to the window.
+    bool bufferWhole = false;
     std::vector<CRect> dirty;
     hv1::run_loop* loop;
     hv1::run_loop::timer_id redrawTimer = 0;

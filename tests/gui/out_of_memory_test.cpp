@@ -5,12 +5,16 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <new>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,8 @@
 #include "gui/linux/cairo_context.h"
 #include "gui/linux/cairo_font.h"
 #include "support/address_space_limit.h"
+#include "support/child_process.h"
+#include "support/descriptor_limit.h"
 
 namespace hv1::gui::test {
 namespace {
@@ -225,6 +231,146 @@ TEST_F(MemoryRunningOut, FontsOfPreparedFamiliesNeedNoLookup)
     });
     ASSERT_TRUE(run.exited) << "signal " << run.signal;
     EXPECT_EQ(run.exit_code, 0);
+}
+
+// What a font shows of a face, sent back from the child that made it.
+struct FaceOutcome {
+    double firstWidth = 0.; // when the font was made
+    double width = 0.;      // at the end
+    double ascent = 0.;
+    double otherWidth = 0.; // of a font of the face at another size, made at the end
+    std::vector<std::uint8_t> ink; // both drawn: the coverage of each pixel; none when drawing ran out
+    bool reported = false;         // the child sent it
+
+    std::vector<std::uint8_t> bytes() const
+    {
+        const double head[] = {firstWidth, width, ascent, otherWidth};
+        std::vector<std::uint8_t> all(sizeof head + ink.size());
+        std::memcpy(all.data(), head, sizeof head);
+        std::copy(ink.begin(), ink.end(), all.begin() + sizeof head);
+        return all;
+    }
+    static FaceOutcome from(const std::vector<std::uint8_t>& bytes)
+    {
+        FaceOutcome outcome;
+        double head[4] = {};
+        if (bytes.size() < sizeof head)
+            return outcome;
+        std::memcpy(head, bytes.data(), sizeof head);
+        outcome = {head[0], head[1], head[2], head[3], {}, true};
+        outcome.ink.assign(bytes.begin() + sizeof head, bytes.end());
+        return outcome;
+    }
+};
+
+// What keeps FreeType from opening a font file.
+enum class Shortage {
+    none,
+    memory,      // 64 KiB left of the address space and of the heap: less than a font file
+    descriptors, // none left
+};
+
+// The shortage while it lives.
+class ShortageOf {
+public:
+    explicit ShortageOf(Shortage what)
+    {
+        bool limited = true;
+        if (what == Shortage::memory) {
+            room.emplace(64 << 10);
+            limited = room->limited();
+            taken.emplace(64 << 10);
+        } else if (what == Shortage::descriptors) {
+            descriptors.emplace();
+            limited = descriptors->limited();
+        }
+        if (!limited)
+            throw std::runtime_error("cannot set the limit");
+    }
+
+private:
+    std::optional<hv1::test::address_space_room> room;
+    std::optional<hv1::test::heap_taken> taken; // given back first
+    std::optional<hv1::test::descriptor_limit> descriptors;
+};
+
+// In a child: makes a font of a prepared face during the shortage when one
+// is given; then, after it, measures the font, makes another of that face
+// and draws both.
+FaceOutcome fontOfFaceInChild(const char* family, std::int32_t style, Shortage shortage)
+{
+    const hv1::test::child_outcome run = hv1::test::run_in_child([&] {
+        constexpr const char* text = "Hamburgefonts";
+        FaceOutcome outcome;
+        // Text measured before, as in an editor open for a while: cairo's own
+        // tables are made, and what fails is opening the face's file.
+        std::optional<Cairo::Font> font;
+        font.emplace("Arial", 12, kNormalFace);
+        if (font->getStringWidth(nullptr, text) <= 0.)
+            throw std::runtime_error("nothing measured");
+        {
+            const ShortageOf during(shortage);
+            font.emplace(family, 17, style);
+            outcome.firstWidth = font->getStringWidth(nullptr, text);
+        }
+        outcome.width = font->getStringWidth(nullptr, text);
+        outcome.ascent = font->getAscent();
+        const Cairo::Font other(family, 30, style);
+        outcome.otherWidth = other.getStringWidth(nullptr, text);
+
+        const auto offscreen = COffscreenContext::create(CPoint(240, 60));
+        if (!offscreen)
+            throw std::bad_alloc();
+        offscreen->beginDraw();
+        offscreen->setFontColor(kBlackCColor);
+        font->drawString(offscreen.get(), text, CPoint(2, 18));
+        other.drawString(offscreen.get(), text, CPoint(2, 52));
+        try {
+            offscreen->endDraw();
+        } catch (const std::bad_alloc&) {
+            return outcome.bytes(); // what was drawn is not whole
+        }
+        const PixelReader read(offscreen->getBitmap());
+        for (std::uint32_t y = 0; y < 60; ++y)
+            for (std::uint32_t x = 0; x < 240; ++x)
+                outcome.ink.push_back(read(x, y).alpha);
+        return outcome.bytes();
+    });
+    if (!run.ended_normally)
+        ADD_FAILURE() << run.ending;
+    return FaceOutcome::from(run.sent);
+}
+
+// A face FreeType could not open (no memory for its file, no descriptor
+// left) is opened again once it can: the font made then, and any font of
+// the face made later, measure and draw as in a process where nothing
+// failed. The face is one no other test of this program opens (a face open
+// already cannot fail to open).
+TEST_F(MemoryRunningOut, FaceThatCouldNotBeOpenedOpensOnceItCan)
+{
+    // Their own work needs the room and the descriptors taken away.
+    if (!hv1::test::address_space_limit_works)
+        GTEST_SKIP() << "the sanitizers cannot run without room and descriptors to spare";
+    constexpr const char* family = "Symbol";
+    constexpr std::int32_t style = kBoldFace | kItalicFace;
+    Cairo::prepareFontFaces(); // matched, not opened: the children need no lookup
+
+    const FaceOutcome whole = fontOfFaceInChild(family, style, Shortage::none);
+    ASSERT_TRUE(whole.reported);
+    ASSERT_GT(whole.width, 0.);
+    ASSERT_EQ(whole.firstWidth, whole.width);
+    ASSERT_NE(std::count_if(whole.ink.begin(), whole.ink.end(), [](auto a) { return a > 0; }), 0);
+
+    for (const Shortage shortage : {Shortage::memory, Shortage::descriptors}) {
+        SCOPED_TRACE(shortage == Shortage::memory ? "no memory for the file" : "no descriptor");
+        const FaceOutcome failed = fontOfFaceInChild(family, style, shortage);
+        ASSERT_TRUE(failed.reported);
+        ASSERT_EQ(failed.firstWidth, 0.) << "the face opened: nothing failed";
+        EXPECT_EQ(failed.width, whole.width);
+        EXPECT_EQ(failed.ascent, whole.ascent);
+        EXPECT_EQ(failed.otherWidth, whole.otherWidth);
+        EXPECT_TRUE(failed.ink == whole.ink) << "drawn differently from a process where nothing failed";
+    }
 }
 
 } // namespace

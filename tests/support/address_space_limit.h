@@ -7,10 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
+
+#include "soft_limit.h"
 
 namespace hv1::test {
 
@@ -58,10 +62,61 @@ inline int failures_so_far()
     return failures;
 }
 
+// While it lives, the process may map only `room` bytes beyond what it had
+// mapped when it was made: an allocation past that fails as on a machine
+// out of memory. Its end gives the room back. Meant for a child process:
+// what runs out in the middle of its work may leave the allocator's state
+// behind.
+class address_space_room {
+public:
+    explicit address_space_room(unsigned long long room) : limit_(RLIMIT_AS, room_beyond_mapped(room)) {}
+
+    // Whether the limit could be set.
+    bool limited() const { return limit_.limited(); }
+
+private:
+    static long long room_beyond_mapped(unsigned long long room)
+    {
+        const unsigned long long mapped = mapped_bytes();
+        return mapped != 0 ? static_cast<long long>(mapped + room) : -1;
+    }
+
+    soft_limit limit_;
+};
+
+// Takes, while it lives, what the heap has free but `spare` bytes: under an
+// address-space limit an allocation larger than that fails then, even
+// where earlier work left the heap room enough. Meant for a child process.
+class heap_taken {
+public:
+    explicit heap_taken(std::size_t spare)
+    {
+        void* const reserve = std::malloc(spare);
+        for (std::size_t size = std::size_t{1} << 20; size >= sizeof(void*); size /= 4)
+            while (void* block = std::malloc(size)) {
+                *static_cast<void**>(block) = blocks_;
+                blocks_ = block;
+            }
+        std::free(reserve);
+    }
+    ~heap_taken()
+    {
+        while (blocks_ != nullptr) {
+            void* const next = *static_cast<void**>(blocks_);
+            std::free(blocks_);
+            blocks_ = next;
+        }
+    }
+    heap_taken(const heap_taken&) = delete;
+    heap_taken& operator=(const heap_taken&) = delete;
+
+private:
+    void* blocks_ = nullptr; // each holds the one taken before
+};
+
 // Runs check() in a child process that may map only `room` bytes beyond
-// what it has mapped already: an allocation past that fails as on a
-// machine out of memory. The child's test failures are printed as usual and
-// make its exit code 1.
+// what it has mapped already (address_space_room). The child's test
+// failures are printed as usual and make its exit code 1.
 inline limited_run run_with_address_space_limit(unsigned long long room, const std::function<void()>& check)
 {
     std::fflush(nullptr);
@@ -69,11 +124,8 @@ inline limited_run run_with_address_space_limit(unsigned long long room, const s
     if (child < 0)
         return {};
     if (child == 0) {
-        const unsigned long long mapped = mapped_bytes();
-        rlimit limit{};
-        ::getrlimit(RLIMIT_AS, &limit);
-        limit.rlim_cur = static_cast<rlim_t>(mapped + room);
-        if (mapped == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) {
+        const address_space_room limit(room);
+        if (!limit.limited()) {
             std::fprintf(stderr, "cannot limit the address space\n");
             std::fflush(nullptr);
             ::_exit(2);
