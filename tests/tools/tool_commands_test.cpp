@@ -73,23 +73,29 @@ TEST(ToolCommands, EveryToolEndsWithTheCodesItsHelpLists)
     }
 }
 
+// Both tools take the same settings and refuse the same, and say in the same
+// words when a number lay beyond its parameter's range.
 TEST(ToolCommands, BothToolsThatTakeSettingsReadThemByOneRule)
 {
     const test::temp_dir folder;
     const struct {
         const char* setting;
         bool taken;
+        const char* note = nullptr; // where the value was limited
     } cases[] = {
         {"Sky Strength=60", true},
         {" Sky Strength=60", true},
         {"Sky Strength = 60\t", true},
         {"Global Bypass= on", true},
         {"Global Bypass=1", true},
-        {"Sky Strength=inf", true}, // beyond the range: limited, with a note
+        {"Sky Strength=inf", true, "\"Sky Strength\" goes from 0 to 100: inf is set as 100"},
         {"Sky Strength=+40", true},
-        {"Sky Strength=1e400", true},  // beyond a double: an infinity, limited
-        {"Sky Strength=-1e400", true},
+        // Beyond a double: an infinity, limited.
+        {"Sky Strength=1e400", true, "\"Sky Strength\" goes from 0 to 100: 1e400 is set as 100"},
+        {"Sky Strength=-1e400", true, "\"Sky Strength\" goes from 0 to 100: -1e400 is set as 0"},
         {"Sky Strength=1e-400", true}, // nearer zero than a double: 0
+        {"Sky Strength=150", true, "\"Sky Strength\" goes from 0 to 100: 150 is set as 100"},
+        {"Global Luminance=-100.5", true, "\"Global Luminance\" goes from -100 to 100: -100.5 is set as -100"},
         {"Global Bypass=+1", true},
         {"Sky Strength=", false},
         {"=60", false},
@@ -111,6 +117,8 @@ TEST(ToolCommands, BothToolsThatTakeSettingsReadThemByOneRule)
             const captured_run run = run_tool(t, {"--set", c.setting, "--out", out});
             EXPECT_EQ(run.exit_status, c.taken ? tools::exit_done : tools::exit_usage) << run.output;
             EXPECT_EQ(fs::exists(out), c.taken);
+            const std::string note = c.note == nullptr ? " is set as " : std::string(t.name) + ": " + c.note + "\n";
+            EXPECT_EQ(run.output.find(note) != std::string::npos, c.note != nullptr) << run.output;
             fs::remove(out);
         }
     }

@@ -1,7 +1,6 @@
 #include "ofx_render/render_job.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -40,14 +39,6 @@ std::filesystem::path module_path(const std::string& module)
 bool is_effect_parameter(const param_object& p)
 {
     return p.kind() == param_kind::real || p.kind() == param_kind::integer || p.kind() == param_kind::boolean;
-}
-
-// The shortest text that reads back as v: a limit is shown as it is.
-std::string format_number(double v)
-{
-    char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, v);
-    return std::string(text, written.ptr);
 }
 
 // What loading takes beyond the module's mapped segments before it can fail
@@ -152,11 +143,10 @@ bool render_job::apply(const std::vector<parameter_setting>& settings, std::vect
         }
         const double min = whole ? p->properties().get_int(kOfxParamPropMin) : p->properties().get_double(kOfxParamPropMin);
         const double max = whole ? p->properties().get_int(kOfxParamPropMax) : p->properties().get_double(kOfxParamPropMax);
-        const double limited = std::clamp(*value, min, max);
-        if (limited != *value)
-            notes.push_back(quoted + " goes from " + format_number(min) + " to " + format_number(max) + ": " +
-                            setting.value + " is set as " + format_number(limited));
-        instance_->set_value(setting.name, limited);
+        const limited_number limited = limit_to_range(setting, *value, min, max);
+        if (!limited.note.empty())
+            notes.push_back(limited.note);
+        instance_->set_value(setting.name, limited.value);
     }
     return true;
 }
