@@ -49,27 +49,37 @@ std::string content_of(const std::string& path)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// The graded tile's caption shows each setting as read: the sheet for the
-// settings as typed is the sheet for them as read, and a value keeps the
-// digits it was written with.
-TEST(LookSheetCommand, CaptionsTheSettingsAsRead)
+// The graded tile's caption shows each setting as applied: the sheet for the
+// settings as typed is the sheet for the values they set, "Sky
+// Strength=1e400" captioned as graded, "Sky Strength=100". The last case
+// shows that the caption alone makes another sheet.
+TEST(LookSheetCommand, CaptionsTheSettingsAsApplied)
 {
     const test::temp_dir folder;
     const struct {
         std::vector<std::string> typed;
-        std::vector<std::string> read;
+        std::vector<std::string> applied;
         bool same_sheet;
     } cases[] = {
         {{" Sky Strength=60", "Global Bypass= on"}, {"Sky Strength=60", "Global Bypass=on"}, true},
         {{"Sky Strength\t=\t60 "}, {"Sky Strength=60"}, true},
-        {{"Sky Strength=60.0"}, {"Sky Strength=60"}, false},
+        {{"Sky Strength=60.0"}, {"Sky Strength=60"}, true},
+        {{"Sky Strength=+40"}, {"Sky Strength=40"}, true},
+        {{"Sky Strength=1e400"}, {"Sky Strength=100"}, true},
+        {{"Sky Strength=-1e400"}, {"Sky Strength=0"}, true},
+        {{"Sky Strength=1e-400"}, {"Sky Strength=0"}, true},
+        {{"Sky Strength=-1e-400"}, {"Sky Strength=0"}, true},
+        {{"Sky Strength=150"}, {"Sky Strength=100"}, true},
+        {{"Global Luminance=-100.5"}, {"Global Luminance=-100"}, true},
+        {{"Global Bypass=1"}, {"Global Bypass=on"}, true},
+        {{"Sky Strength=100", "Sky Strength=100"}, {"Sky Strength=100"}, false},
     };
     for (const auto& c : cases) {
         std::string sheets[2];
         for (int i = 0; i < 2; ++i) {
             const std::string out = folder.file("sheet.png");
             std::vector<std::string> arguments = {"--out", out};
-            for (const std::string& setting : i == 0 ? c.typed : c.read)
+            for (const std::string& setting : i == 0 ? c.typed : c.applied)
                 arguments.insert(arguments.end(), {"--set", setting});
             const captured_run run = run_look_sheet(arguments);
             ASSERT_EQ(run.exit_status, 0) << run.output;

@@ -73,23 +73,29 @@ TEST(ToolCommands, EveryToolEndsWithTheCodesItsHelpLists)
     }
 }
 
+// Both tools take the same settings and refuse the same, and say in the same
+// words when a number lay beyond its parameter's range.
 TEST(ToolCommands, BothToolsThatTakeSettingsReadThemByOneRule)
 {
     const test::temp_dir folder;
     const struct {
         const char* setting;
         bool taken;
+        const char* note = nullptr; // where the value was limited
     } cases[] = {
         {"Sky Strength=60", true},
         {" Sky Strength=60", true},
         {"Sky Strength = 60\t", true},
         {"Global Bypass= on", true},
         {"Global Bypass=1", true},
-        {"Sky Strength=inf", true}, // beyond the range: limited, with a note
+        {"Sky Strength=inf", true, "\"Sky Strength\" goes from 0 to 100: inf is set as 100"},
         {"Sky Strength=+40", true},
-        {"Sky Strength=1e400", true},  // beyond a double: an infinity, limited
-        {"Sky Strength=-1e400", true},
+        // Beyond a double: an infinity, limited.
+        {"Sky Strength=1e400", true, "\"Sky Strength\" goes from 0 to 100: 1e400 is set as 100"},
+        {"Sky Strength=-1e400", true, "\"Sky Strength\" goes from 0 to 100: -1e400 is set as 0"},
         {"Sky Strength=1e-400", true}, // nearer zero than a double: 0
+        {"Sky Strength=150", true, "\"Sky Strength\" goes from 0 to 100: 150 is set as 100"},
+        {"Global Luminance=-100.5", true, "\"Global Luminance\" goes from -100 to 100: -100.5 is set as -100"},
         {"Global Bypass=+1", true},
         {"Sky Strength=", false},
         {"=60", false},
@@ -111,6 +117,8 @@ TEST(ToolCommands, BothToolsThatTakeSettingsReadThemByOneRule)
             const captured_run run = run_tool(t, {"--set", c.setting, "--out", out});
             EXPECT_EQ(run.exit_status, c.taken ? tools::exit_done : tools::exit_usage) << run.output;
             EXPECT_EQ(fs::exists(out), c.taken);
+            const std::string note = c.note == nullptr ? " is set as " : std::string(t.name) + ": " + c.note + "\n";
+            EXPECT_EQ(run.output.find(note) != std::string::npos, c.note != nullptr) << run.output;
             fs::remove(out);
         }
     }
@@ -140,7 +148,9 @@ void write_small_picture(const std::string& path)
 // of memory and writes nothing; none ends by a signal. ofx_render's rooms
 // include those where its worker threads cannot all start, and, with only
 // a LUT or a small picture to make, those where the bundle loads and sets
-// itself up.
+// itself up. A bundle that is not there, or is no module, is said to be so
+// in every room where the program starts at all: that is not the memory's
+// doing, however little room there is.
 TEST(ToolCommands, RunningOutOfMemoryIsOneLineAndWritesNothing)
 {
     if (!test::address_space_limit_works)
@@ -148,6 +158,9 @@ TEST(ToolCommands, RunningOutOfMemoryIsOneLineAndWritesNothing)
     const test::temp_dir inputs;
     const std::string small_picture = inputs.file("small.png");
     write_small_picture(small_picture);
+    const std::string missing_bundle = inputs.file("missing.ofx");
+    const std::string text_bundle = inputs.file("text.ofx");
+    std::ofstream(text_bundle) << "no module, only text\n";
     const struct {
         const tool& t;
         std::vector<std::string> arguments; // but the output
@@ -155,10 +168,15 @@ TEST(ToolCommands, RunningOutOfMemoryIsOneLineAndWritesNothing)
         unsigned long from_mb;
         unsigned long to_mb;
         unsigned long step_kb;
+        std::string says = {}; // where every run fails the effect: what it says
     } sweeps[] = {
         {tools[0], {}, "picture.png", 12, 112, 2048},
         {tools[0], {}, "look.cube", 12, 32, 128},
         {tools[0], {"--in", small_picture}, "picture.png", 12, 32, 128},
+        {tools[0], {"--bundle", missing_bundle}, "look.cube", 12, 32, 128,
+         "ofx_render: cannot read " + missing_bundle + ": No such file or directory\n"},
+        {tools[0], {"--bundle", text_bundle}, "look.cube", 12, 32, 128,
+         "ofx_render: " + text_bundle + " is not a shared object (no ELF header)\n"},
         {tools[1], {"--set", "Sky Strength=60"}, "picture.png", 12, 140, 4096},
         {tools[2], {}, "picture.png", 12, 220, 6144},
     };
@@ -168,29 +186,43 @@ TEST(ToolCommands, RunningOutOfMemoryIsOneLineAndWritesNothing)
         std::vector<std::string> arguments = sweep.arguments;
         arguments.insert(arguments.end(), {std::string(out).ends_with(".cube") ? "--lut" : "--out", out});
         const std::string what = std::string(sweep.t.name) + " " + arguments.front();
-        ASSERT_EQ(run_tool(sweep.t, arguments).exit_status, tools::exit_done) << what;
+        const captured_run without_limit = run_tool(sweep.t, arguments);
+        ASSERT_EQ(without_limit.exit_status, sweep.says.empty() ? tools::exit_done : tools::exit_effect) << what;
+        if (!sweep.says.empty()) {
+            EXPECT_EQ(without_limit.output, sweep.says) << what;
+        }
         const std::string unlimited = content_of(out);
         fs::remove(out);
         int out_of_memory = 0;
         int done = 0;
+        int failed = 0;
         for (unsigned long room = sweep.from_mb << 10; room <= sweep.to_mb << 10; room += sweep.step_kb) {
             SCOPED_TRACE(what + " in " + std::to_string(room) + " kB");
             const captured_run run = run_tool(sweep.t, arguments, room);
             ASSERT_NE(run.exit_status, -1) << "ended by a signal: " << run.output;
-            if (run.exit_status == tools::exit_done) {
-                ++done;
-                EXPECT_TRUE(content_of(out) == unlimited) << "not the file made without a limit";
-                fs::remove(out);
-            } else if (run.output.find("error while loading shared libraries") == std::string::npos &&
-                       run.output.find("cannot allocate memory for thread-local data") == std::string::npos) {
+            if (run.output.find("error while loading shared libraries") != std::string::npos ||
+                run.output.find("cannot allocate memory for thread-local data") != std::string::npos) {
                 // Too little room to load the program at all, or to start a
                 // thread whose libraries' thread-local data has no room, is
                 // the loader's to say.
+            } else if (!sweep.says.empty()) {
+                ++failed;
+                EXPECT_EQ(run.exit_status, tools::exit_effect);
+                EXPECT_EQ(run.output, sweep.says);
+            } else if (run.exit_status == tools::exit_done) {
+                ++done;
+                EXPECT_TRUE(content_of(out) == unlimited) << "not the file made without a limit";
+                fs::remove(out);
+            } else {
                 ++out_of_memory;
                 EXPECT_EQ(run.exit_status, tools::exit_out_of_memory);
                 EXPECT_EQ(run.output, std::string(sweep.t.name) + ": out of memory\n");
             }
             EXPECT_TRUE(fs::is_empty(folder.path())) << "a file was left";
+        }
+        if (!sweep.says.empty()) {
+            EXPECT_GT(failed, 0) << what << ": the program never started";
+            continue;
         }
         EXPECT_GT(out_of_memory, 0) << what << ": the memory never ran out";
         EXPECT_GT(done, 0) << what << ": no room was enough";

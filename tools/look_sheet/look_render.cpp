@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -73,7 +72,7 @@ std::optional<tools::setting_text> apply_setting_text(const std::string& text, l
             return std::nullopt;
         }
         set_look_setting(settings, spec->name, *on ? 1.0f : 0.0f);
-        return setting;
+        return tools::setting_text{name, *on ? "on" : "off"};
     }
 
     const std::optional<double> read = tools::number_value(number);
@@ -82,11 +81,10 @@ std::optional<tools::setting_text> apply_setting_text(const std::string& text, l
         return std::nullopt;
     }
     // As a host hands the effect a number: limited, then the float nearest.
-    const double limited = std::clamp(*read, double{spec->min}, double{spec->max});
-    if (limited != *read)
-        note = fmt::format("\"{}\": {} limited to {}", name, *read, limited);
-    set_look_setting(settings, spec->name, static_cast<float>(limited));
-    return setting;
+    const tools::limited_number limited = tools::limit_to_range(*setting, *read, spec->min, spec->max);
+    note = limited.note;
+    set_look_setting(settings, spec->name, static_cast<float>(limited.value));
+    return tools::setting_text{name, tools::number_text(limited.value)};
 }
 
 } // namespace hv1::look_sheet

@@ -38,9 +38,10 @@ private:
 
 // Applies one "Name=value" setting (a parameter name as the effect shows it)
 // to `settings`, limiting the value to the parameter's range as the effect's
-// parameters do, and gives the name and value as read. Empty, with the reason
-// in `error`, for an unknown name or a value that is not a number; `note`
-// says when the value was limited.
+// parameters do, and gives the name and the value applied ("Sky
+// Strength=100" for "Sky Strength=1e400", "Global Bypass=on" for "Global
+// Bypass=1"). Empty, with the reason in `error`, for an unknown name or a
+// value that is not a number; `note` says when the value was limited.
 std::optional<tools::setting_text> apply_setting_text(const std::string& text, look_settings& settings,
                                                       std::string& error, std::string& note);
 

@@ -88,20 +88,20 @@ bool parse(int argc, char** argv, options& o)
     return true;
 }
 
-// Applies the --set texts; `caption` lists them as read ("Name=value, ...").
+// Applies the --set texts; `caption` lists them as applied ("Name=value, ...").
 bool settings_from(const std::vector<std::string>& texts, look_settings& settings, std::string& caption)
 {
     for (const std::string& text : texts) {
         std::string error;
         std::string note;
-        const std::optional<tools::setting_text> read = apply_setting_text(text, settings, error, note);
-        if (!read) {
+        const std::optional<tools::setting_text> applied = apply_setting_text(text, settings, error, note);
+        if (!applied) {
             std::fprintf(stderr, "look_sheet: %s\n", error.c_str());
             return false;
         }
         if (!note.empty())
             std::fprintf(stderr, "look_sheet: %s\n", note.c_str());
-        caption += (caption.empty() ? "" : ", ") + read->name + "=" + read->value;
+        caption += (caption.empty() ? "" : ", ") + applied->name + "=" + applied->value;
     }
     return true;
 }

@@ -1,7 +1,6 @@
 #include "ofx_render/render_job.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -11,6 +10,7 @@
 #include <string_view>
 
 #include "chart/png_io.h"
+#include "ofx_render/module_file.h"
 #include "setting_text/setting_text.h"
 #include "setting_text/switch_value.h"
 #include "shared/linux/address_room.h"
@@ -27,7 +27,12 @@ namespace {
 
 std::filesystem::path module_path(const std::string& module)
 {
-    return module.empty() ? test::ofx::test_host::default_bundle() : std::filesystem::path(module);
+    if (module.empty())
+        return test::ofx::test_host::default_bundle();
+    // A module is a file, as a host takes one: a name without a folder is in
+    // the current folder, not a library for the loader to search for.
+    const std::filesystem::path path(module);
+    return path.has_parent_path() ? path : std::filesystem::path(".") / path;
 }
 
 // The effect's own parameters: every host parameter but the button and the stored state.
@@ -36,17 +41,12 @@ bool is_effect_parameter(const param_object& p)
     return p.kind() == param_kind::real || p.kind() == param_kind::integer || p.kind() == param_kind::boolean;
 }
 
-// The shortest text that reads back as v: a limit is shown as it is.
-std::string format_number(double v)
-{
-    char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, v);
-    return std::string(text, written.ptr);
-}
-
-// What loading and setting up the effect takes at most, with room to spare:
-// its mapped code and data, the describe component and the lattices.
-constexpr std::size_t room_to_load_effect = std::size_t{16} << 20;
+// What loading takes beyond the module's mapped segments before it can fail
+// without naming memory (the loader's records, the plug-in's first
+// component), with room to spare: where the bundle could not be mapped, or
+// its plug-in gave no record, less than 200 kB more than its segments was
+// left.
+constexpr std::size_t room_to_load_beyond_segments = std::size_t{2} << 20;
 
 // The plug-in's memory error is the run's: the memory ran out.
 void throw_if_out_of_memory(OfxStatus status)
@@ -99,9 +99,16 @@ try : host_(module_path(module)) {
 } catch (...) {
     // A bundle that cannot be mapped ("failed to map segment"), or whose
     // plug-in gives no record because it could not make its first component,
-    // says nothing of memory: a process that has no room left to load the
-    // effect ran out of it.
-    ensure_room(room_to_load_effect);
+    // says nothing of memory. A file that is no module of this program is
+    // said to be none; one that is, where there is no room left to load it,
+    // ran out of memory.
+    const std::filesystem::path path = module_path(module);
+    if (path.empty())
+        throw;
+    const module_file file = read_module_file(path);
+    if (!file.fault.empty())
+        throw std::runtime_error(file.fault);
+    ensure_room(file.mapped_bytes + room_to_load_beyond_segments);
     throw;
 }
 
@@ -136,11 +143,10 @@ bool render_job::apply(const std::vector<parameter_setting>& settings, std::vect
         }
         const double min = whole ? p->properties().get_int(kOfxParamPropMin) : p->properties().get_double(kOfxParamPropMin);
         const double max = whole ? p->properties().get_int(kOfxParamPropMax) : p->properties().get_double(kOfxParamPropMax);
-        const double limited = std::clamp(*value, min, max);
-        if (limited != *value)
-            notes.push_back(quoted + " goes from " + format_number(min) + " to " + format_number(max) + ": " +
-                            setting.value + " is set as " + format_number(limited));
-        instance_->set_value(setting.name, limited);
+        const limited_number limited = limit_to_range(setting, *value, min, max);
+        if (!limited.note.empty())
+            notes.push_back(limited.note);
+        instance_->set_value(setting.name, limited.value);
     }
     return true;
 }

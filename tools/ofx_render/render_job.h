@@ -28,7 +28,10 @@ chart::png_samples chart_samples(const image& picture);
 class render_job {
 public:
     // Loads and describes the bundle's module (empty: the bundle of this
-    // build) and creates one instance; throws std::runtime_error on failure.
+    // build; a name without a folder: a file in the current folder) and
+    // creates one instance. Throws std::runtime_error on failure, naming a
+    // file that is not there or is no module of this program as such, and
+    // std::bad_alloc where there was not room to load it.
     explicit render_job(const std::string& module);
 
     // Sets host parameters by name. A number beyond a parameter's range is

@@ -1,5 +1,6 @@
 #include "setting_text/setting_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -58,6 +59,23 @@ std::optional<double> number_value(std::string_view text)
     if (std::isnan(value))
         return std::nullopt;
     return value;
+}
+
+std::string number_text(double value)
+{
+    char text[32];
+    // + 0.0 turns -0 into 0: a limit or a value of zero has no sign to show.
+    const auto written = std::to_chars(text, text + sizeof text, value + 0.0);
+    return std::string(text, written.ptr);
+}
+
+limited_number limit_to_range(const setting_text& setting, double number, double min, double max)
+{
+    const double limited = std::clamp(number, min, max);
+    if (limited == number)
+        return {number, {}};
+    return {limited, "\"" + setting.name + "\" goes from " + number_text(min) + " to " + number_text(max) + ": " +
+                         setting.value + " is set as " + number_text(limited)};
 }
 
 } // namespace hv1::tools

@@ -25,4 +25,19 @@ std::optional<setting_text> split_setting(std::string_view text);
 // one too near zero for it reads as the nearest it holds ("1e-400": 0).
 std::optional<double> number_value(std::string_view text);
 
+// A number as the tools show it: the shortest text that reads back as it,
+// and zero without a sign ("100", "0.25", "0").
+std::string number_text(double value);
+
+// A setting's number (read from its text) within the parameter's range,
+// limited to it as a host limits it: the value set, and where the number
+// lay beyond the range the note that says so, in the words of every tool
+// ("\"Sky Strength\" goes from 0 to 100: 1e400 is set as 100"); empty
+// otherwise.
+struct limited_number {
+    double value;
+    std::string note;
+};
+limited_number limit_to_range(const setting_text& setting, double number, double min, double max);
+
 } // namespace hv1::tools

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <elf.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -67,6 +70,49 @@ TEST(OfxRenderCommand, AValueBeyondItsRangeIsLimitedWithAWarning)
     ASSERT_EQ(limits.exit_code, 0) << limits.error_output;
     EXPECT_EQ(limits.error_output, "");
     EXPECT_EQ(read_text(folder.file("beyond.png")), read_text(folder.file("limits.png")));
+}
+
+// The start of this program's own ELF header with some of its fields changed:
+// the file of a module that cannot be one.
+void write_changed_elf_header(const std::string& path, std::size_t at, std::uint8_t value)
+{
+    std::string header = read_text("/proc/self/exe").substr(0, sizeof(Elf64_Ehdr));
+    ASSERT_EQ(header.size(), sizeof(Elf64_Ehdr));
+    header[at] = static_cast<char>(value);
+    std::ofstream(path, std::ios::binary) << header;
+}
+
+// A bundle that is not there or is no module of this program fails the
+// effect and says which; the loader's words for a module of another
+// machine ("No such file or directory") would not.
+TEST(OfxRenderCommand, ABundleThatIsNoModuleIsNamedAsSuch)
+{
+    scratch_folder folder;
+    const std::string text = folder.file("text.ofx");
+    std::ofstream(text) << "no module, only text\n";
+    const std::string other_machine = folder.file("other_machine.ofx");
+    write_changed_elf_header(other_machine, offsetof(Elf64_Ehdr, e_machine), EM_S390);
+    const std::string other_class = folder.file("other_class.ofx");
+    write_changed_elf_header(other_class, EI_CLASS, ELFCLASS32);
+    const std::string object_file = folder.file("object_file.ofx");
+    write_changed_elf_header(object_file, offsetof(Elf64_Ehdr, e_type), ET_REL);
+    const struct {
+        std::string bundle;
+        std::string says;
+    } cases[] = {
+        {folder.file("missing.ofx"), "cannot read " + folder.file("missing.ofx") + ": No such file or directory"},
+        {folder.path(), "cannot read " + folder.path() + ": Is a directory"},
+        {text, text + " is not a shared object (no ELF header)"},
+        {other_machine, other_machine + " is built for another machine"},
+        {other_class, other_class + " is built for another machine"},
+        {object_file, object_file + " is not a shared object (an ELF file of another type)"},
+    };
+    for (const auto& c : cases) {
+        const command_result run = run_ofx_render({"--bundle", c.bundle, "--lut", folder.file("look.cube")}, folder);
+        EXPECT_EQ(run.exit_code, 3) << c.says;
+        EXPECT_EQ(run.error_output, "ofx_render: " + c.says + "\n");
+        EXPECT_FALSE(fs::exists(folder.file("look.cube"))) << c.says;
+    }
 }
 
 TEST(OfxRenderCommand, APictureThatCannotBeWrittenFailsTheRunAndLeavesNothing)
