@@ -23,8 +23,9 @@ void use_sans_font(cairo_t* cr, bool bold, double size);
 // Has fontconfig find the faces use_sans_font sets now, with room to spare,
 // so that text drawn in them later never asks it: fontconfig crashes where
 // memory runs out in the middle of a lookup. The faces are kept for the
-// whole process; once found, nothing is asked. Throws std::bad_alloc when
-// there is not room.
+// whole process; once found, nothing is asked, but for a face whose file
+// could not be opened: it is made and looked up again at its next use where
+// there is room. Throws std::bad_alloc when there is not room.
 void prepare_sans_fonts();
 
 // How far text advances in the current font, and the text drawn at the
