@@ -14,6 +14,7 @@
 #include "shared/icomponent.h"
 #include "shared/ihost.h"
 #include "shared/image.h"
+#include "shared/log.h"
 
 namespace hv1 {
 
@@ -87,7 +88,7 @@ public:
         try {
             copy_image(image, source);
         } catch (const std::bad_alloc&) {
-            show_missing();
+            cannot_show();
             return;
         }
         if (auto* scroll_view = enclosing_scroll_view(); scroll_view && scroll_view->get_zoom() <= 0.) {
@@ -123,7 +124,7 @@ public:
         }
         if (!bitmap) {
             // No picture, rather than a blank one that looks like a result.
-            show_missing();
+            cannot_show();
             return;
         }
         if (const auto& platform_bitmap = bitmap->getPlatformBitmap())
@@ -158,6 +159,9 @@ public:
 
     const content_notice* get_missing_notice() const override { return missing ? &missing_notice : nullptr; }
 
+    // The line logged when a preview that was made cannot be shown.
+    static constexpr const char* cannot_show_line = "Preview cannot be shown: out of memory.";
+
     // Applies from the next picture on; only marks the view for redrawing.
     void set_use_monitor_profile(bool use) override
     {
@@ -172,6 +176,15 @@ public:
     const hv1::image& get_image() const { return image; }
 
 private:
+    // A preview made that cannot be shown here (no room for the view's copy
+    // or its bitmap) is missing all the same, and the log says so, as it says
+    // of one that could not be made.
+    void cannot_show()
+    {
+        log_noexcept("{0}", cannot_show_line);
+        show_missing();
+    }
+
     // The notice is drawn over the scroll view's whole area, the picture
     // only over this view's.
     void invalid_area()

@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 #include <utility>
 
 #include "editor/preview/preview_fit.h"
 #include "preview_fixtures.h"
+#include "tests/support/scoped_log_sink.h"
 
 namespace hv1 {
 namespace {
@@ -191,13 +196,17 @@ TEST(PreviewView, APreviewThatCannotBeMadeShowsItsNoticeUntilTheNextPicture)
     const struct {
         const char* how;
         void (*fail)(preview_frame& f);
+        bool logged; // the session has logged why already
     } failures[] = {
-        {"the session says so", [](preview_frame& f) { f.preview->show_missing(); }},
+        {"the session says so", [](preview_frame& f) { f.preview->show_missing(); }, false},
         // Wider than any bitmap the platform makes.
-        {"no bitmap for it", [](preview_frame& f) { f.show(*make_float_image(40000, 1, 1.f, 0.f, 0.f)); }},
+        {"no bitmap for it", [](preview_frame& f) { f.show(*make_float_image(40000, 1, 1.f, 0.f, 0.f)); }, true},
     };
+    std::vector<std::string> lines;
+    const hv1::test::scoped_log_sink sink([&lines](std::string_view line) { lines.emplace_back(line); });
     for (const auto& failure : failures) {
         SCOPED_TRACE(failure.how);
+        lines.clear();
         preview_frame f(CRect(0, 0, 200, 100));
         f.preview->set_missing_notice({"NO PREVIEW", {"The preview could not be made."}});
         const auto blue = make_float_image(40, 20, 0.f, 0.f, 1.f);
@@ -207,6 +216,7 @@ TEST(PreviewView, APreviewThatCannotBeMadeShowsItsNoticeUntilTheNextPicture)
         EXPECT_EQ(f.preview->get_missing_notice(), nullptr);
 
         failure.fail(f);
+        EXPECT_EQ(std::ranges::count(lines, "Preview cannot be shown: out of memory."), failure.logged ? 1 : 0);
         ASSERT_NE(f.preview->get_missing_notice(), nullptr);
         EXPECT_EQ(f.preview->get_missing_notice()->title, "NO PREVIEW");
         EXPECT_FALSE(f.preview->getBackground()) << "the old picture is still shown";

@@ -151,6 +151,20 @@ bool render_job::apply(const std::vector<parameter_setting>& settings, std::vect
     return true;
 }
 
+std::optional<std::string> missing_preview_line(std::span<const std::string> session)
+{
+    // The preview worker says so each time a preview cannot be made, and
+    // the editor each time it cannot show one that was.
+    constexpr std::string_view not_made = "Preview worker error";
+    constexpr std::string_view not_shown = "Preview cannot be shown";
+    const auto missing = std::ranges::find_if(session, [&](const std::string& line) {
+        return line.starts_with(not_made) || line.starts_with(not_shown);
+    });
+    if (missing == session.end())
+        return std::nullopt;
+    return *missing;
+}
+
 render_job::editor_render render_job::render_in_editor(const chart::png_samples& input, chart::png_samples& output,
                                                        std::string& error)
 {
@@ -171,11 +185,8 @@ render_job::editor_render render_job::render_in_editor(const chart::png_samples&
     // could not show itself in it.
     const bool failed = std::ranges::find_first_of(session, failures) != session.end();
     if (!failed && std::ranges::find(session, opened) != session.end()) {
-        // The preview worker says so each time a preview cannot be made.
-        constexpr std::string_view no_preview = "Preview worker error";
-        const auto missing =
-            std::ranges::find_if(session, [&](const std::string& line) { return line.starts_with(no_preview); });
-        if (missing == session.end())
+        const std::optional<std::string> missing = missing_preview_line(session);
+        if (!missing)
             return editor_render::done;
         error = "the editor could not make its preview: the plug-in logged \"" + *missing + "\"";
         return editor_render::done_without_preview;

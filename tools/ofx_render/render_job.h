@@ -5,6 +5,8 @@
 // picture's samples rendered at their own depth.
 
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,11 @@ using parameter_setting = setting_text;
 
 // A frame of any pixel format as 8-bit RGBA samples (the chart, for one).
 chart::png_samples chart_samples(const image& picture);
+
+// The first line an editor session logged that says its preview was not
+// made (the worker could not make it, or the editor could not show it); a
+// drag set that could not be made is no missing preview.
+std::optional<std::string> missing_preview_line(std::span<const std::string> session);
 
 // The plug-in's memory error (when it creates the instance or renders) is
 // thrown as std::bad_alloc: the memory of the run ran out.

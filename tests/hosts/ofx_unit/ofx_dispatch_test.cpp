@@ -8,17 +8,12 @@
 #include <string_view>
 
 #include "shared/log.h"
+#include "support/scoped_log_sink.h"
 
 namespace hv1 {
 namespace {
 
-// Restores the system log however the test ends.
-struct scoped_log_sink {
-    explicit scoped_log_sink(log_sink sink) { set_log_sink(std::move(sink)); }
-    ~scoped_log_sink() { set_log_sink({}); }
-    scoped_log_sink(const scoped_log_sink&) = delete;
-    scoped_log_sink& operator=(const scoped_log_sink&) = delete;
-};
+using test::scoped_log_sink;
 
 // Every line logged throws, the action's first line as well as the line the
 // dispatcher's handler then writes about that failure: the host still gets a

@@ -13,10 +13,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "lut_reference.h"
+#include "ofx_render/render_job.h"
 #include "support/file_size_limit.h"
 
 namespace hv1::lut_test {
@@ -208,6 +210,28 @@ TEST(OfxRenderCommand, OutputToADescriptorOfItsOwnGoesWhereTheDescriptorStands)
 
 // --gui asks for the editor: where none can open, the run fails with the
 // reason before anything is written.
+// --gui says the editor could not make its preview only where the session
+// logged a preview not made or not shown; a drag set that could not be
+// made, after the full preview was handed over, is no missing preview.
+TEST(OfxRenderCommand, OnlyAPreviewNotMadeOrNotShownIsReported)
+{
+    const struct {
+        std::vector<std::string> session;
+        std::optional<std::string> said;
+    } cases[] = {
+        {{"GUI window: open.", "even render."}, std::nullopt},
+        {{"GUI window: open.", "even render.", "Preview worker: no drag set: std::bad_alloc"}, std::nullopt},
+        {{"GUI window: open.", "Preview worker error: std::bad_alloc", "even render."},
+         "Preview worker error: std::bad_alloc"},
+        {{"GUI window: open.", "even render.", "Preview cannot be shown: out of memory."},
+         "Preview cannot be shown: out of memory."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.session));
+        EXPECT_EQ(tools::missing_preview_line(c.session), c.said);
+    }
+}
+
 TEST(OfxRenderCommand, WhereTheEditorCannotOpenNothingIsWritten)
 {
     scratch_folder folder;
