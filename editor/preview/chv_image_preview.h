@@ -159,9 +159,6 @@ public:
 
     const content_notice* get_missing_notice() const override { return missing ? &missing_notice : nullptr; }
 
-    // The line logged when a preview that was made cannot be shown.
-    static constexpr const char* cannot_show_line = "Preview cannot be shown: out of memory.";
-
     // Applies from the next picture on; only marks the view for redrawing.
     void set_use_monitor_profile(bool use) override
     {
@@ -181,7 +178,7 @@ private:
     // of one that could not be made.
     void cannot_show()
     {
-        log_noexcept("{0}", cannot_show_line);
+        log_noexcept("Preview cannot be shown: out of memory.");
         show_missing();
     }
 

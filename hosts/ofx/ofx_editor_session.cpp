@@ -142,8 +142,7 @@ void run_editor_session(const std::shared_ptr<icomponent_v1>& component, const s
         log("GUI window: begin modal.");
 
         for (bool first = true; view->is_open(); first = false) {
-            worker.request_if_due(first, !first && host->component_is_dirty(),
-                                  [&view] { return view->is_editing(); });
+            worker.request_if_due(first, host->component_is_dirty(), [&view] { return view->is_editing(); });
             worker.run_posted_tasks();
             if (worker.take_failure())
                 if (preview_receiver* receiver = find_preview_receiver(*view))

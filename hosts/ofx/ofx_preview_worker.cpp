@@ -8,28 +8,13 @@
 
 #include "ofx_preview_size.h"
 #include "shared/exception_record.h"
+#include "shared/exception_text.h"
 #include "shared/icomponent.h"
 #include "shared/ihost.h"
 #include "shared/log.h"
 #include "shared/transform_image.h"
 
 namespace hv1 {
-
-namespace {
-
-// What the exception being handled says; called in a catch handler.
-const char* handled_what() noexcept
-{
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown";
-    }
-}
-
-} // namespace
 
 std::thread preview_worker::start_thread(std::function<void()> body)
 {
@@ -110,7 +95,7 @@ void preview_worker::run()
 
 void preview_worker::fail() noexcept
 {
-    log_noexcept("Preview worker error: {0}", handled_what());
+    log_noexcept("Preview worker error: {0}", current_exception_text("unknown"));
     failed_ = true;
 }
 
@@ -186,7 +171,7 @@ void preview_worker::serve_request()
         try {
             decide_reduced(t1 - t0);
         } catch (...) {
-            log_noexcept("Preview worker: no drag set: {0}", handled_what());
+            log_noexcept("Preview worker: no drag set: {0}", current_exception_text("unknown"));
         }
     }
 }

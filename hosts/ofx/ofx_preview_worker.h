@@ -54,6 +54,7 @@ public:
     // current state; the first repeat after it ended asks for the full
     // render). is_editing() is asked only when a request is made. After a
     // preview that could not be made, only the next change asks again.
+    // changed is not looked at in the first turn.
     template <typename IsEditing>
     void request_if_due(bool first, bool changed, IsEditing&& is_editing)
     {
